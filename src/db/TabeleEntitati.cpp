@@ -73,7 +73,8 @@ void PregatesteTabeleEntitati()
     for (const QString &t : tabele) {
         VerificaNumeTabelEntitate(t);
         for (void (*pas)(const QString &) :
-             {CreeazaTabelEntitate, CreeazaCheiePrimara, CreeazaGenerator, AdaugaColoaneDate, AdaugaCheiStraine})
+             {CreeazaTabelEntitate, CreeazaCheiePrimara, CreeazaGenerator, AdaugaColoaneDate, AdaugaCheiStraine,
+              CreeazaIndexDate})
             InTranzactie(dm, [&] { pas(t); });
     }
 }
@@ -131,5 +132,15 @@ void AdaugaCheiStraine(const QString &t)
     if (!ExistaConstrangere(dm.Q1, QStringLiteral("FK_") + t + QStringLiteral("_2")))
         Executa(dm.Q2, QStringLiteral("alter table \"DATE\" add constraint FK_%:1s_2 foreign key (IDF_%:1s) references "
                                       "%:1s(ID_%:1s) on delete CASCADE")
+                           .replace(QStringLiteral("%:1s"), t));
+}
+
+void CreeazaIndexDate(const QString &t)
+{
+    VerificaNumeTabelEntitate(t);
+    TDM &dm = DM();
+    if (!Exista(dm.Q1, QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NUME"),
+                QStringLiteral("NUME"), QStringLiteral("IXD_") + t))
+        Executa(dm.Q2, QStringLiteral("CREATE INDEX IXD_%:1s ON \"DATE\" (ID_%:1s, COD_FORMULAR, COD_PAGINA, COD_CAMP)")
                            .replace(QStringLiteral("%:1s"), t));
 }

@@ -1,8 +1,8 @@
 -- The blank database shipped beside the program as BLANK.FDB (schema version 1).
 -- The build runs this script through the program's own database code, on a database
 -- created with DEFAULT CHARACTER SET WIN1250. Start-up upgrades it to the current version
--- and creates the entity tables listed in TABELE, their keys, generators and the
--- ID_/IDF_ columns of "DATE".
+-- and creates the entity tables listed in TABELE, their keys, generators, the
+-- ID_/IDF_ columns of "DATE" and the index IXD_<table> of "DATE".
 --
 -- Widths: codes of forms, pages and fields are short identifiers; every text a user types
 -- or a profile line carries fits in 1024 characters (a value of 256 characters and more).
@@ -54,5 +54,7 @@ CREATE TABLE "DATE" (
   VALOARE_NUM  DOUBLE PRECISION
 );
 
--- Every value lookup starts from the field; the record columns are narrowed afterwards.
+-- Lookups over a whole field (suggestions, the pupil list's names) start from the field.
+-- One record's value is found through IXD_<table> (ID_<table>, COD_FORMULAR, COD_PAGINA,
+-- COD_CAMP), made with the record column at start-up, since the column does not exist here.
 CREATE INDEX IX_DATE_CAMP ON "DATE" (COD_FORMULAR, COD_PAGINA, COD_CAMP);
