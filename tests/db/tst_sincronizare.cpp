@@ -104,6 +104,25 @@ private Q_SLOTS:
                  QStringLiteral("SELECTIV"));
     }
 
+    // A database made with the profile that gave the institution's fields to INSTITUTIA, a
+    // table no window lists, follows the profile at the next start: every field that a pupil
+    // does not own then belongs to SCOALA, which "Configurare scoala" lists.
+    void campurileInstitutieiTrecLaScoala()
+    {
+        TBazaDeTest b;
+        b.Start();
+        b.Executa(QStringLiteral("UPDATE PROFIL_DIPLOMA SET ASOCIAT_CU='INSTITUTIA', GRUP='Institutia' WHERE COD_CAMP IN "
+                                 "('C_INSTITUTIA_1', 'C_INSTITUTIA_2', 'C_ADRESA', 'C_RECTOR', 'C_DECAN/DIRECTOR', "
+                                 "'C_SECRETAR_SEF')"));
+        b.Stop();
+        b.Start();
+        QCOMPARE(b.Randuri(QStringLiteral("SELECT DISTINCT ASOCIAT_CU FROM PROFIL_DIPLOMA ORDER BY 1")),
+                 (QStringList{"ELEVI", "SCOALA"}));
+        QCOMPARE(b.Randuri(QStringLiteral("SELECT COD_CAMP FROM PROFIL_DIPLOMA WHERE ASOCIAT_CU='SCOALA' ORDER BY ORDINE")),
+                 (QStringList{"C_INSTITUTIA_1", "C_INSTITUTIA_2", "C_ADRESA", "C_RECTOR", "C_DECAN/DIRECTOR",
+                              "C_SECRETAR_SEF", "C_SESIUNEA", "C_ORDIN_NR", "C_ORDIN_DATA", "C_DATA_VIGOARE"}));
+    }
+
     void randulScosDinProfilPastreazaValorile()
     {
         TBazaDeTest b;

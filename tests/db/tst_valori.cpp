@@ -302,19 +302,22 @@ private Q_SLOTS:
     void listaCampuriOnorate()
     {
         TDM &dm = m_b->Dm();
-        QStringList institutia = ListaCampuriOnorate(QStringLiteral("INSTITUTIA")).split(QStringLiteral("; "));
+        QStringList scoala = ListaCampuriOnorate(QStringLiteral("SCOALA")).split(QStringLiteral("; "));
         QVERIFY(!dm.Tr.InTransaction());
-        institutia.sort();
-        QCOMPARE(institutia, (QStringList{"{Lauridex.FATA.C_ADRESA}", "{Lauridex.FATA.C_DECAN/DIRECTOR}",
-                                          "{Lauridex.FATA.C_INSTITUTIA_1}", "{Lauridex.FATA.C_INSTITUTIA_2}",
-                                          "{Lauridex.FATA.C_RECTOR}", "{Lauridex.FATA.C_SECRETAR_SEF}", "{T.P.I}"}));
+        scoala.sort();
+        QCOMPARE(scoala, (QStringList{"{Lauridex.FATA.C_ADRESA}", "{Lauridex.FATA.C_DATA_VIGOARE}",
+                                      "{Lauridex.FATA.C_DECAN/DIRECTOR}", "{Lauridex.FATA.C_INSTITUTIA_1}",
+                                      "{Lauridex.FATA.C_INSTITUTIA_2}", "{Lauridex.FATA.C_ORDIN_DATA}",
+                                      "{Lauridex.FATA.C_ORDIN_NR}", "{Lauridex.FATA.C_RECTOR}",
+                                      "{Lauridex.FATA.C_SECRETAR_SEF}", "{Lauridex.FATA.C_SESIUNEA}"}));
+        QCOMPARE(ListaCampuriOnorate(QStringLiteral("INSTITUTIA")), QStringLiteral("{T.P.I}"));
         QCOMPARE(ListaCampuriOnorate(QStringLiteral("CANDIDAT")), QString());
 
         // Inside the caller's transaction: sees its change, leaves it open.
         dm.Tr.StartTransaction();
         dm.Q8.SetSQL(QStringLiteral("UPDATE PROFIL_DIPLOMA SET ONOREZ_SIMILAR='SELECTIV' WHERE COD_FORMULAR='Lauridex'"));
         dm.Q8.ExecSQL();
-        QCOMPARE(ListaCampuriOnorate(QStringLiteral("INSTITUTIA")), QStringLiteral("{T.P.I}"));
+        QCOMPARE(ListaCampuriOnorate(QStringLiteral("SCOALA")), QString());
         QVERIFY(dm.Tr.InTransaction());
         dm.Tr.Rollback();
     }
@@ -493,14 +496,14 @@ private Q_SLOTS:
         TDM &dm = b.Dm();
         dm.Tr.StartTransaction();
         for (const char *s : {"INSERT INTO ELEVI (ID_ELEVI) VALUES (1)", "INSERT INTO ELEVI (ID_ELEVI) VALUES (2)",
-                              "INSERT INTO INSTITUTIA (ID_INSTITUTIA) VALUES (5)", "INSERT INTO SCOALA (ID_SCOALA) VALUES (8)"}) {
+                              "INSERT INTO SCOALA (ID_SCOALA) VALUES (8)"}) {
             dm.Q8.SetSQL(QString::fromLatin1(s));
             dm.Q8.ExecSQL();
         }
         ScrieValoare(dm, "Lauridex", "FATA", "C_NUME", QStringLiteral("Popescu Ana"), "ID_ELEVI", 1);
         ScrieValoare(dm, "Lauridex", "FATA", "C_GRAD_1_L1", QStringLiteral("gradul I"), "ID_ELEVI", 1);
-        ScrieValoare(dm, "Lauridex", "FATA", "C_INSTITUTIA_1", QStringLiteral("Universitatea din Iaşi"), "ID_INSTITUTIA", 5);
-        ScrieValoare(dm, "Lauridex", "FATA", "C_INSTITUTIA_1", QString(), "ID_ELEVI", 1, "IDF_INSTITUTIA", 5);
+        ScrieValoare(dm, "Lauridex", "FATA", "C_INSTITUTIA_1", QStringLiteral("Universitatea din Iaşi"), "ID_SCOALA", 8);
+        ScrieValoare(dm, "Lauridex", "FATA", "C_INSTITUTIA_1", QString(), "ID_ELEVI", 1, "IDF_SCOALA", 8);
         ScrieValoare(dm, "Lauridex", "FATA", "C_SESIUNEA", QStringLiteral("iulie 2008"), "ID_SCOALA", 8);
         ScrieValoare(dm, "Lauridex", "FATA", "C_SESIUNEA", QString(), "ID_ELEVI", 1, "IDF_SCOALA", 8);
         QCOMPARE(ParseExp(TListaLiniiProfilLX::Clasa().ListaCampuriElev(), 1, -1), QStringLiteral("Popescu Ana"));
@@ -510,8 +513,8 @@ private Q_SLOTS:
         QCOMPARE(ValoareCamp("Lauridex", "FATA", "D_INSTITUTIA", 1, -1), QStringLiteral("Universitatea din Iaşi"));
         QCOMPARE(ValoareCamp("Lauridex", "FATA", "D_SESIUNEA", 1, -1), QStringLiteral("iulie 2008"));
         QCOMPARE(ValoareCamp("Lauridex", "FATA", "D_SESIUNEA", 2, -1), QString());
-        // The institution named by its naming fields, as the lists do.
-        QCOMPARE(ParseExp(QStringLiteral("{Lauridex.FATA.C_INSTITUTIA_1}"), -1, 5), QStringLiteral("Universitatea din Iaşi"));
+        // The school record named by its institution field, as the lists do.
+        QCOMPARE(ParseExp(QStringLiteral("{Lauridex.FATA.C_INSTITUTIA_1}"), -1, 8), QStringLiteral("Universitatea din Iaşi"));
         // One certificate may differ: its link switched off, it shows its own value.
         ScrieValoare(dm, "Lauridex", "FATA", "D_NUME", QStringLiteral("POPESCU ANA"), "ID_ELEVI", 1);
         dm.Q8.SetSQL(QStringLiteral("UPDATE PROFIL_DIPLOMA SET ONOREZ_SIMILAR='NU' WHERE COD_CAMP='D_NUME'"));

@@ -446,8 +446,10 @@ private Q_SLOTS:
         for (const char *cod : {"C_MEDIA_GEN", "D_MEDIA_GEN"})
             QCOMPARE(dupaCod.value(cod).TIP_DE_DATE, QStringLiteral("NOTA"));
 
-        const QSet<QString> institutia{"C_INSTITUTIA_1", "C_INSTITUTIA_2", "C_ADRESA", "C_RECTOR", "C_DECAN/DIRECTOR", "C_SECRETAR_SEF"};
-        const QSet<QString> scoala{"C_SESIUNEA", "C_ORDIN_NR", "C_ORDIN_DATA", "C_DATA_VIGOARE"};
+        // The institution's and the session's fields belong to the school record "Configurare scoala"
+        // lists: a field owned by a table no window lists could never be typed.
+        const QSet<QString> scoala{"C_INSTITUTIA_1", "C_INSTITUTIA_2", "C_ADRESA", "C_RECTOR", "C_DECAN/DIRECTOR",
+                                   "C_SECRETAR_SEF", "C_SESIUNEA", "C_ORDIN_NR", "C_ORDIN_DATA", "C_DATA_VIGOARE"};
         const QHash<QString, QString> gemeni{{"D_GRAD_1", "C_GRAD_1_L1"}, {"D_GRAD_2", "C_GRAD_2_L1"}, {"D_INSTITUTIA", "C_INSTITUTIA_1"}};
         for (const TLinieProfilDiploma &l : p.Linii()) {
             const QString &cod = l.COD_CAMP;
@@ -459,12 +461,12 @@ private Q_SLOTS:
                 QCOMPARE(l.ASOCIAT_CU, QStringLiteral("ELEVI"));
             } else {
                 QVERIFY2(l.SIMILAR_CU.isEmpty(), qPrintable(cod));
-                const QString owner = institutia.contains(cod) ? "INSTITUTIA" : scoala.contains(cod) ? "SCOALA" : "ELEVI";
+                const QString owner = scoala.contains(cod) ? "SCOALA" : "ELEVI";
                 QCOMPARE(l.ASOCIAT_CU, owner);
             }
         }
         // Each owner's lines share one group, so the pupil window places its link in it.
-        for (const QString &t : {QStringLiteral("INSTITUTIA"), QStringLiteral("SCOALA")}) {
+        for (const QString &t : {QStringLiteral("SCOALA")}) {
             QSet<QString> grupuri;
             for (const TLinieProfilDiploma &l : p.Linii())
                 if (l.ASOCIAT_CU == t)
