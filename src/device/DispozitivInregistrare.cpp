@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPicture>
 #include <cmath>
 
 namespace {
@@ -52,6 +53,8 @@ void TDispozitivInregistrare::BeginDoc(const QString &titlu)
 {
     if (m_tipareste)
         throw EZel(QStringLiteral("Tiparirea este deja pornita"));
+    if (m_esec)
+        throw EZel(QStringLiteral("Imprimanta nu raspunde"));
     m_tipareste = true;
     m_documente.append(titlu);
 }
@@ -61,6 +64,20 @@ void TDispozitivInregistrare::EndDoc()
     if (m_tipareste)
         ++m_incheiate;
     m_tipareste = false;
+}
+
+void TDispozitivInregistrare::Abort()
+{
+    if (m_tipareste)
+        ++m_abandonate;
+    m_tipareste = false;
+}
+
+void TDispozitivInregistrare::DeseneazaImagine(const QRect &dreptunghi, const QPicture &desen)
+{
+    if (!m_tipareste)
+        throw EZel(QStringLiteral("Tiparirea nu este pornita"));
+    m_imagini.append(qMakePair(dreptunghi, desen.boundingRect()));
 }
 
 void TDispozitivInregistrare::SeteazaFont(const TFontDispozitiv &f)
@@ -80,6 +97,8 @@ void TDispozitivInregistrare::TextRect(const QRect &decupare, int x, int y, cons
 {
     if (!m_tipareste)
         throw EZel(QStringLiteral("Tiparirea nu este pornita"));
+    if (m_esec)
+        throw EZel(QStringLiteral("Imprimanta nu raspunde"));
     TScriere s;
     s.decupare = decupare;
     s.x = x;
@@ -96,6 +115,8 @@ void TDispozitivInregistrare::Goleste()
     m_scrieri.clear();
     m_documente.clear();
     m_incheiate = 0;
+    m_abandonate = 0;
+    m_imagini.clear();
     m_masuratori = 0;
     m_inaltimi.clear();
 }

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPair>
 
 // A printing surface that draws nothing and remembers every call, for tests. Its
 // capabilities are whatever the test sets; text is measured with the real fonts at the
@@ -28,14 +29,21 @@ public:
     int GetDeviceCaps(Capabilitate c) const override { return m_cap.value(c, 0); }
     void BeginDoc(const QString &titlu) override;
     void EndDoc() override;
+    void Abort() override;
     bool Printing() const override { return m_tipareste; }
     void SeteazaFont(const TFontDispozitiv &f) override;
     QSize TextExtent(const QString &text) override;
     void TextRect(const QRect &decupare, int x, int y, const QString &text) override;
+    void DeseneazaImagine(const QRect &dreptunghi, const QPicture &desen) override;
 
     const QList<TScriere> &Scrieri() const { return m_scrieri; }
     const QStringList &Documente() const { return m_documente; } // titles, one per BeginDoc
     int DocumenteIncheiate() const { return m_incheiate; }
+    int DocumenteAbandonate() const { return m_abandonate; }
+    // Rectangles of the pictures drawn, in order, with their pictures' bounding rectangles.
+    const QList<QPair<QRect, QRect>> &Imagini() const { return m_imagini; }
+    // The next BeginDoc or TextRect throws, as a printer that went away would (tests).
+    void SeteazaEsec(bool esec) { m_esec = esec; }
     int Masuratori() const { return m_masuratori; }
     // Cell heights of every font selected, in order.
     const QList<int> &InaltimiFont() const { return m_inaltimi; }
@@ -46,6 +54,9 @@ private:
     bool m_tipareste = false;
     QStringList m_documente;
     int m_incheiate = 0;
+    int m_abandonate = 0;
+    bool m_esec = false;
+    QList<QPair<QRect, QRect>> m_imagini;
     int m_masuratori = 0;
     QList<TScriere> m_scrieri;
     QList<int> m_inaltimi;

@@ -2,6 +2,8 @@
 #include "device/DispozitivTiparire.h"
 
 #include <QFontMetricsF>
+#include <QList>
+#include <QPair>
 #include <QPainter>
 #include <QPrinter>
 #include <QString>
@@ -18,14 +20,19 @@ public:
     int GetDeviceCaps(Capabilitate c) const override;
     void BeginDoc(const QString &titlu) override;
     void EndDoc() override;
+    void Abort() override;
     bool Printing() const override { return m_pictor.isActive(); }
     void SeteazaFont(const TFontDispozitiv &f) override;
     QSize TextExtent(const QString &text) override;
     void TextRect(const QRect &decupare, int x, int y, const QString &text) override;
+    void DeseneazaImagine(const QRect &dreptunghi, const QPicture &desen) override;
 
 protected:
     explicit TDispozitivPictor(QPagedPaintDevice &dispozitiv);
     virtual void SeteazaTitlu(const QString &titlu) = 0;
+    // Around the painting: before it begins, after it ended (sent = false: abandoned).
+    virtual void InainteDeLucrare() {}
+    virtual void DupaLucrare(bool trimite) { Q_UNUSED(trimite); }
     QPagedPaintDevice &m_dispozitiv;
 
 private:
@@ -37,19 +44,33 @@ private:
     bool m_areFont = false;
 };
 
-// A real printer (CUPS on Linux); the caller sets orientation and paper on Imprimanta().
+// A real printer; the caller sets orientation and paper on Imprimanta(). With CUPS the
+// page is drawn into a private file first and handed to the scheduler by EndDoc only, so
+// an abandoned job never reaches the printer and a refused one is reported. A QPrinter
+// set to print into a file just writes that file.
 class TDispozitivImprimanta : public TDispozitivPictor {
 public:
     explicit TDispozitivImprimanta(QPrinter::PrinterMode mod = QPrinter::HighResolution);
+    // That printer (a name of QPrinterInfo::availablePrinterNames); BeginDoc fails when
+    // the system no longer has it.
+    explicit TDispozitivImprimanta(const QString &imprimanta, QPrinter::PrinterMode mod = QPrinter::HighResolution);
     ~TDispozitivImprimanta() override;
     QPrinter &Imprimanta() { return *m_imprimanta; }
+    // A job option the printer gets besides paper and orientation (IPP names with CUPS).
+    void SeteazaOptiune(const QByteArray &nume, const QByteArray &valoare);
 
 protected:
     void SeteazaTitlu(const QString &titlu) override;
+    void InainteDeLucrare() override;
+    void DupaLucrare(bool trimite) override;
 
 private:
-    TDispozitivImprimanta(std::unique_ptr<QPrinter> p);
+    TDispozitivImprimanta(std::unique_ptr<QPrinter> p, const QString &imprimanta);
     std::unique_ptr<QPrinter> m_imprimanta;
+    QString m_numeCerut;
+    QString m_titlu;
+    QString m_fisierLucrare; // the job's private file while it is being drawn
+    QList<QPair<QByteArray, QByteArray>> m_optiuni;
 };
 
 // Print to a PDF file: a landscape A4 sheet at the given resolution, with margins that
@@ -62,8 +83,10 @@ public:
 
 protected:
     void SeteazaTitlu(const QString &titlu) override;
+    void DupaLucrare(bool trimite) override;
 
 private:
-    TDispozitivPdf(std::unique_ptr<QPdfWriter> w, int dpi, const QMarginsF &marginiMm);
+    QString m_fisier;
+    TDispozitivPdf(std::unique_ptr<QPdfWriter> w, const QString &fisier, int dpi, const QMarginsF &marginiMm);
     std::unique_ptr<QPdfWriter> m_scriitor;
 };

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QPaintDevice;
+class QPicture;
 
 // A font as the print code asks for it: the height is the character cell (ascent plus
 // descent) in device pixels, the escapement is in tenths of a degree (0 or 1800).
@@ -53,7 +54,11 @@ public:
 
     // Begins a print job with that title; the one page is open until EndDoc.
     virtual void BeginDoc(const QString &titlu) = 0;
+    // Ends the job and sends its page to the printer; throws EZel when the printer does
+    // not take it.
     virtual void EndDoc() = 0;
+    // Ends the job without sending anything: nothing reaches the paper. Never throws.
+    virtual void Abort() = 0;
     virtual bool Printing() const = 0;
 
     // The font of the following measurements and text calls.
@@ -64,4 +69,6 @@ public:
     // to the rectangle (right and bottom edges excluded). With an escapement of 1800 the
     // text runs to the left of x and its cell lies above y: turned by half a turn.
     virtual void TextRect(const QRect &decupare, int x, int y, const QString &text) = 0;
+    // Draws a vector picture stretched from its bounding rectangle into the rectangle.
+    virtual void DeseneazaImagine(const QRect &dreptunghi, const QPicture &desen) = 0;
 };
