@@ -6,6 +6,8 @@
 #include "app/PrezentatorMesaje.h"
 #include "app/Splash.h"
 #include "db/DM.h"
+#include "print/InsertPaperForm.h"
+#include "print/PrintWiz.h"
 #include "profile/ProfilLX.h"
 #include "settings/EditorConfigGlobal.h"
 #include "text/Conventii.h"
@@ -82,6 +84,10 @@ void InregistreazaFerestrele()
     // Not owned by the main window: it stays hidden while the about window shows.
     f.DespreNoi = [](QWidget *) { return std::make_unique<TAboutSplash>(); };
     f.ConfigurareNota = [](QWidget *proprietar) { return std::make_unique<TEditorConfigGlobal>(proprietar); };
+    f.ConfigurareImprimanta = [](QWidget *proprietar) { return std::make_unique<TPrintWiz>(proprietar); };
+    // The printing windows come first among the hidden start-up windows.
+    f.FerestreLaPornire.append(CreeazaInsertPaperForm);
+    f.FerestreLaPornire.append(CreeazaPrintWizLaPornire);
     // Hidden start-up windows, in their order (TEditorConfigGlobal comes after the
     // printing windows). Creating the settings editor stores the grade-format defaults,
     // so every start has them before anything is printed.

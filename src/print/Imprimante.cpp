@@ -1,0 +1,85 @@
+#include "print/Imprimante.h"
+
+#include "device/DispozitivPictor.h"
+#include "text/Eroare.h"
+
+#include <QPrinterInfo>
+
+namespace {
+QString &Aleasa()
+{
+    static QString nume;
+    return nume;
+}
+
+TFabricaDispozitiv &Fabrica()
+{
+    static TFabricaDispozitiv f;
+    return f;
+}
+} // namespace
+
+QStringList ListaImprimante()
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString ImprimantaCurenta()
+{
+    const QStringList lista = ListaImprimante();
+    if (!Aleasa().isEmpty() && lista.contains(Aleasa()))
+        return Aleasa();
+    const QString implicita = QPrinterInfo::defaultPrinterName();
+    if (!implicita.isEmpty() && lista.contains(implicita))
+        return implicita;
+    return lista.value(0);
+}
+
+int IndexImprimantaCurenta()
+{
+    return ListaImprimante().indexOf(ImprimantaCurenta());
+}
+
+void SeteazaImprimantaCurenta(const QString &nume)
+{
+    Aleasa() = nume;
+}
+
+void PregatesteImprimanta(TDispozitivImprimanta &dc, bool portret)
+{
+    QPrinter &p = dc.Imprimanta();
+    p.setFullPage(false);
+    p.setPageSize(QPageSize(QPageSize::A4));
+    p.setPageOrientation(portret ? QPageLayout::Portrait : QPageLayout::Landscape);
+    p.setColorMode(QPrinter::GrayScale);
+    // What the printer is told beyond the page itself (IPP: high quality, monochrome).
+    dc.SeteazaOptiune("print-quality", "5");
+    dc.SeteazaOptiune("print-color-mode", "monochrome");
+}
+
+QString MesajFaraImprimanta()
+{
+    return QStringLiteral("Nu exista nici o imprimanta instalata in sistem. Instalati o imprimanta si incercati din nou.");
+}
+
+std::unique_ptr<TDispozitivTiparire> DispozitivPregatit(bool portret)
+{
+    if (Fabrica())
+        return Fabrica()(portret);
+    const QString nume = ImprimantaCurenta();
+    if (nume.isEmpty())
+        throw EZel(MesajFaraImprimanta());
+    auto dc = std::make_unique<TDispozitivImprimanta>(nume);
+    PregatesteImprimanta(*dc, portret);
+    return dc;
+}
+
+bool ExistaImprimanta()
+{
+    return bool(Fabrica()) || !ListaImprimante().isEmpty();
+}
+
+void SeteazaFabricaDispozitiv(TFabricaDispozitiv fabrica)
+{
+    Fabrica() = std::move(fabrica);
+}
