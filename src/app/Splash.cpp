@@ -3,7 +3,7 @@
 #include "app/Plasare.h"
 #include "app/SplashVersiune.h"
 #include "form/ResurseExterne.h"
-#include "widgets/ZelVirtualGrid.h"
+#include "widgets/Culori.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

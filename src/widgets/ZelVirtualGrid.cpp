@@ -153,11 +153,6 @@ QString TZelValoareDate::Text() const
 // ---------------------------------------------------------------------------------------
 // Colours
 
-QColor ZelCuloareDinTColor(int tcolor)
-{
-    return QColor(tcolor & 0xFF, (tcolor >> 8) & 0xFF, (tcolor >> 16) & 0xFF);
-}
-
 QColor RemapeazaCuloareGrid(const QColor &c)
 {
     static const QColor dinCe = ZelCuloareDinTColor(14482163);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/Culori.h"
 #include "widgets/ZelGrids.h"
 
 #include <QColor>
@@ -101,8 +102,6 @@ struct TZelFont {
     QColor Culoare;
 };
 
-// Window, highlight and the other system colours, as the grid paints with them.
-QColor ZelCuloareDinTColor(int tcolor); // 0x00BBGGRR
 // The background remap every cell and header colour passes (RGB 243, 250, 220 becomes the
 // header blue).
 QColor RemapeazaCuloareGrid(const QColor &c);
