@@ -395,6 +395,8 @@ void TZelCustomTextEdit::SetRightAlignNonEdit(bool v)
 
 bool TZelCustomTextEdit::AcceptaText(QString &candidat)
 {
+    if (m_faraLatime)
+        return true;
     const QFontMetrics fm(StilPentruStare(StareVizuala()).Font);
     const int latime = fm.horizontalAdvance(candidat);
     if (latime + 8 < width())
@@ -427,6 +429,14 @@ bool TZelCustomTextEdit::SetText(const QString &text)
     if (c == m_text)
         return true;
     return Schimba(c, int(c.size()) + 1);
+}
+
+bool TZelCustomTextEdit::IncarcaText(const QString &text)
+{
+    m_faraLatime = true;
+    const bool luat = SetText(text);
+    m_faraLatime = false;
+    return luat;
 }
 
 void TZelCustomTextEdit::InsereazaLaCursor(const QString &s)
@@ -531,10 +541,13 @@ void TZelCustomTextEdit::keyPressEvent(QKeyEvent *e)
     case Qt::Key_Home:
     case Qt::Key_End: {
         const int tinta = e->key() == Qt::Key_Home ? 1 : n + 1;
-        if (shift && !ctrl)
+        if (shift && !ctrl) {
+            // From the caret, not from the far end of an earlier selection.
+            MutaCursorul(m_cursor, false);
             MutaCursorul(tinta, true);
-        else if (!shift && !ctrl)
+        } else if (!shift && !ctrl) {
             MutaCursorul(tinta, false);
+        }
         return;
     }
     case Qt::Key_Left:

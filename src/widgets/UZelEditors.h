@@ -185,6 +185,10 @@ public:
     // Goes through the acceptance check; a refused text is silently not taken.
     // Returns whether the text was taken.
     bool SetText(const QString &text);
+    // Loads a value the program holds (a cell's value, a chosen proposal): the other rules
+    // still apply, but not the width one, which is there for what the user types. A value
+    // must never be lost because the box is narrower than it.
+    bool IncarcaText(const QString &text);
 
     // Caret between characters, 1 .. length+1.
     int PozitieCursor() const { return m_cursor; }
@@ -262,6 +266,7 @@ private:
     bool m_autoSelectOnEnter = true;
     bool m_trage = false;
     bool m_focusDinClic = false;
+    bool m_faraLatime = false; // while a value is loaded
     QPointer<TZelMouseInWindowThread> m_urmaritor;
 };
 

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int LatimeButon = 24;
@@ -30,6 +31,48 @@ bool EsteNumar(TZelTipDeDateColoana t)
 bool EsteData(TZelTipDeDateColoana t)
 {
     return t == atDataScurtFaraAn || t == atDataScurtCuAn || t == atDataLung;
+}
+
+// The value as the number box shows it for editing. Money keeps all four decimals it is
+// counted in (the grid shows only two), trailing zeros after the second dropped: opening
+// and accepting must not change the value.
+QString TextNumeric(const TZelValoareDate &v)
+{
+    auto cuZecimale = [](qint64 x, int zecimale, int minim) {
+        const quint64 modul = x < 0 ? quint64(0) - quint64(x) : quint64(x);
+        quint64 p = 1;
+        for (int i = 0; i < zecimale; ++i)
+            p *= 10;
+        QString s = QString::number(modul / p);
+        QString f = QStringLiteral("%1").arg(modul % p, zecimale, 10, QChar(u'0'));
+        while (f.size() > minim && f.endsWith(u'0'))
+            f.chop(1);
+        if (!f.isEmpty())
+            s += u',' + f;
+        if (x < 0)
+            s.prepend(u'-');
+        return s;
+    };
+    switch (v.Tip()) {
+    case atCurrency: return cuZecimale(v.AsCurrency(), 4, 2);
+    case atInteger: return QString::number(v.AsInteger());
+    default: {
+        const qint64 x = v.AsIntegerDouaZecimale();
+        return x % 100 == 0 ? cuZecimale(x / 100, 0, 0) : cuZecimale(x, 2, 2);
+    }
+    }
+}
+
+// Wide enough for the value and a few characters more (the width rule refuses typing past
+// the box), but not past the screen.
+int LatimeCaSaIncapa(const TZelCustomTextEdit *box, const QString &text, int latime, const QRect &celula)
+{
+    const QFontMetrics fm(box->StilPentruStare(TZelFieldBasedControl::StareHot).Font);
+    const int nevoie = fm.horizontalAdvance(text) + 8 + fm.horizontalAdvance(QStringLiteral("00")) + 1;
+    int maxim = 4096;
+    if (QScreen *ecran = QGuiApplication::screenAt(celula.center()))
+        maxim = ecran->availableGeometry().right() + 1 - celula.left() - 2 * LatimeButon;
+    return std::max(latime, std::min(nevoie, maxim));
 }
 } // namespace
 
@@ -46,13 +89,10 @@ TZelVGridEditorForm::TZelVGridEditorForm(TZelVirtualGrid *grid, TZelVirtualGridL
     if (EsteNumar(m_tip)) {
         m_num = new TZelNumEdit(this);
         m_num->SetNrCifreDupaVirgula(m_tip == atInteger ? 0 : (m_tip == atCurrency ? 4 : 2));
+        const QString text = TextNumeric(valoare);
+        latimeControl = LatimeCaSaIncapa(m_num, text, latimeControl, celula);
         m_num->resize(latimeControl, inaltime);
-        if (m_tip == atCurrency)
-            m_num->SetAsCurrency(valoare.AsCurrency());
-        else if (m_tip == atInteger)
-            m_num->SetFaraZecimale(valoare.AsInteger());
-        else
-            m_num->SetCuDouaZecimale(valoare.AsIntegerDouaZecimale());
+        m_num->IncarcaText(text);
         // A typed digit starts a new number; anything else keeps the value, selected.
         if (textTastat.size() == 1 && textTastat[0].isDigit()) {
             m_num->SetText(textTastat);
@@ -62,8 +102,10 @@ TZelVGridEditorForm::TZelVGridEditorForm(TZelVirtualGrid *grid, TZelVirtualGridL
         control = m_num;
     } else if (m_tip == atString) {
         m_text = new TZelTextEdit(this);
+        const QString text = valoare.AsString();
+        latimeControl = LatimeCaSaIncapa(m_text, text, latimeControl, celula);
         m_text->resize(latimeControl, inaltime);
-        m_text->SetText(valoare.AsString());
+        m_text->IncarcaText(text);
         if (!textTastat.isEmpty()) {
             m_text->SetText(textTastat);
             m_text->SetAutoSelectOnEnter(false);
@@ -79,6 +121,9 @@ TZelVGridEditorForm::TZelVGridEditorForm(TZelVirtualGrid *grid, TZelVirtualGridL
         // A narrow column would hide the year under the drop-down arrow.
         latimeControl = std::max(latimeControl, m_data->sizeHint().width());
         m_data->resize(latimeControl, inaltime);
+        // A digit typed on the grid is the first digit of the day.
+        if (textTastat.size() == 1 && textTastat[0].isDigit())
+            m_cifraData = textTastat;
         control = m_data;
     } else {
         throw EZel(QStringLiteral("Nu cunosc tipul"));
@@ -278,7 +323,8 @@ void TZelVGridEditorForm::SeteazaTextProgramatic(const QString &text)
     if (!m_text)
         return;
     m_programatic = true;
-    m_text->SetText(text);
+    // A proposal is a value, not typing: it is taken even when wider than the box.
+    m_text->IncarcaText(text);
     m_programatic = false;
 }
 
@@ -359,7 +405,17 @@ void TZelVGridEditorForm::Activeaza()
         m_text->setFocus(Qt::PopupFocusReason);
     else if (m_data) {
         m_data->setFocus(Qt::PopupFocusReason);
-        m_data->selectAll();
+        if (m_cifraData.isEmpty()) {
+            m_data->selectAll();
+        } else {
+            // The digit that opened the editor goes into the day, as typing there would.
+            m_data->setSelectedSection(QDateTimeEdit::DaySection);
+            const QString cifra = std::exchange(m_cifraData, QString());
+            QKeyEvent apasat(QEvent::KeyPress, Qt::Key_0 + (cifra[0].unicode() - u'0'), Qt::NoModifier, cifra);
+            TrateazaTastaData(&apasat);
+            QKeyEvent eliberat(QEvent::KeyRelease, Qt::Key_0 + (cifra[0].unicode() - u'0'), Qt::NoModifier, cifra);
+            QCoreApplication::sendEvent(m_data, &eliberat);
+        }
     }
 }
 
@@ -372,6 +428,8 @@ bool TZelVGridEditorForm::eventFilter(QObject *o, QEvent *e)
     if (e->type() != QEvent::KeyPress)
         return QWidget::eventFilter(o, e);
     auto *k = static_cast<QKeyEvent *>(e);
+    if (o == m_data && !m_retrimite && TrateazaTastaData(k))
+        return true;
     switch (k->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -397,6 +455,28 @@ bool TZelVGridEditorForm::eventFilter(QObject *o, QEvent *e)
         break;
     }
     return QWidget::eventFilter(o, e);
+}
+
+// The picker moves to the next part of the date by itself once a part is full ("15" in the
+// day); the separator typed after it, as in 15/06/2009, must not move it a second time.
+bool TZelVGridEditorForm::TrateazaTastaData(QKeyEvent *k)
+{
+    const QString t = k->text();
+    const bool cifra = t.size() == 1 && t[0].isDigit();
+    const bool separator = t == QLatin1String("/") || t == QLatin1String(".") || t == QLatin1String("-");
+    if (separator && m_saltAutomat) {
+        m_saltAutomat = false;
+        return true;
+    }
+    m_saltAutomat = false;
+    if (!cifra)
+        return false;
+    const QDateTimeEdit::Section inainte = m_data->currentSection();
+    m_retrimite = true;
+    QCoreApplication::sendEvent(m_data, k);
+    m_retrimite = false;
+    m_saltAutomat = m_data->currentSection() != inainte;
+    return true;
 }
 
 void TZelVGridEditorForm::closeEvent(QCloseEvent *e)

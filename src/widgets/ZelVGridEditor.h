@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QDateEdit;
+class QKeyEvent;
 class QLabel;
 class QToolButton;
 class QTreeWidget;
@@ -65,6 +66,7 @@ private:
     void SeteazaTextProgramatic(const QString &text);
     void Termina(bool acceptat);
     QTreeWidgetItem *ElementSelectat() const;
+    bool TrateazaTastaData(QKeyEvent *k);
 
     QPointer<TZelVirtualGrid> m_grid;
     TZelVirtualGridLine *m_linie;
@@ -90,4 +92,7 @@ private:
     QString m_textPropunereStricta;
     bool m_arePropunereStricta = false;
     int m_idPropunere = -1;
+    bool m_retrimite = false;
+    bool m_saltAutomat = false; // the picker moved on to the next part of the date by itself
+    QString m_cifraData; // typed on the grid, for the date picker once it has the focus
 };

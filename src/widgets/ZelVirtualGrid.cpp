@@ -404,6 +404,19 @@ QString FaraPuncte(const QString &s)
     r.remove(QLatin1Char('.'));
     return r;
 }
+
+// "Ştefănescu" is found by "stef": the letters lose their diacritics on both sides of the
+// comparison (decomposed, the marks dropped).
+QString FaraDiacritice(const QString &s)
+{
+    const QString d = s.normalized(QString::NormalizationForm_D);
+    QString r;
+    r.reserve(d.size());
+    for (const QChar c : d)
+        if (c.category() != QChar::Mark_NonSpacing)
+            r += c;
+    return r;
+}
 } // namespace
 
 QString TLinieDeDateFiltrareCautare::TextCautare() const
@@ -411,7 +424,7 @@ QString TLinieDeDateFiltrareCautare::TextCautare() const
     QStringList parti;
     parti.reserve(Celule.size());
     for (const QString &c : Celule)
-        parti << FaraPuncte(c).trimmed().toLower();
+        parti << FaraDiacritice(FaraPuncte(c).trimmed().toLower());
     return parti.join(QLatin1Char(' '));
 }
 
@@ -434,7 +447,7 @@ void TListaLiniiDeDateFiltrareCautare::Clear()
 
 QStringList TListaLiniiDeDateFiltrareCautare::CuvinteFiltru(const QString &text)
 {
-    QString t = FaraPuncte(text.toLower()).trimmed();
+    QString t = FaraDiacritice(FaraPuncte(text.toLower()).trimmed());
     for (QChar &c : t) {
         const bool cifra = c >= QLatin1Char('0') && c <= QLatin1Char('9');
         const bool litera = c >= QLatin1Char('a') && c <= QLatin1Char('z');

@@ -351,6 +351,10 @@ private Q_SLOTS:
         QTest::newRow("alt is ignored") << "abc" << 3 << 0 << Qt::Key_Home << Qt::KeyboardModifiers(Qt::AltModifier) << "abc" << 1 << 0;
         QTest::newRow("shift+home") << "abc" << 3 << 0 << Qt::Key_Home << s << "abc" << 1 << 2;
         QTest::newRow("shift+end") << "abc" << 2 << 0 << Qt::Key_End << s << "abc" << 4 << -2;
+        // A selection that exists already does not keep its far end: the new one starts at the caret.
+        QTest::newRow("shift+home over a selection to the right") << "abcde" << 3 << 2 << Qt::Key_Home << s << "abcde" << 1 << 2;
+        QTest::newRow("shift+end over a selection to the left") << "abcde" << 3 << -2 << Qt::Key_End << s << "abcde" << 6 << -3;
+        QTest::newRow("shift+home with all selected") << "abcde" << 1 << 5 << Qt::Key_Home << s << "abcde" << 1 << 0;
         QTest::newRow("ctrl+home does nothing") << "abc" << 3 << 0 << Qt::Key_Home << c << "abc" << 3 << 0;
         QTest::newRow("shift+left") << "abc" << 3 << 0 << Qt::Key_Left << s << "abc" << 2 << 1;
         QTest::newRow("shift+left at start") << "abc" << 1 << 0 << Qt::Key_Left << s << "abc" << 1 << 0;

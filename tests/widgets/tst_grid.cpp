@@ -896,6 +896,162 @@ private Q_SLOTS:
         QCOMPARE(primit.AsDataScurtCuAn(), QDate(2009, 3, 1));
     }
 
+    // The editor starts with the cell's value whatever the column's width, and accepting
+    // it untouched gives back the same value: nothing is lost to the box's width or to the
+    // two decimals the grid shows.
+    void editorPastreazaValoarea_data()
+    {
+        QTest::addColumn<int>("tip");
+        QTest::addColumn<QString>("text");   // for atString
+        QTest::addColumn<qint64>("numar");   // for the number kinds
+        QTest::addColumn<int>("latime");
+        QTest::addColumn<QString>("inCutie");
+        QTest::newRow("long name, 128 pixels") << int(atString) << "Ştefănescu-Dumitrescu Maria-Magdalena" << qint64(0)
+                                                << 128 << "Ştefănescu-Dumitrescu Maria-Magdalena";
+        QTest::newRow("money, 40 pixels") << int(atCurrency) << "" << qint64(123456700) << 40 << "12345,67";
+        QTest::newRow("money, four decimals") << int(atCurrency) << "" << qint64(12345) << 128 << "1,2345";
+        QTest::newRow("money, three decimals") << int(atCurrency) << "" << qint64(-12340) << 128 << "-1,234";
+        QTest::newRow("money, whole") << int(atCurrency) << "" << qint64(120000) << 128 << "12,00";
+        QTest::newRow("integer, 40 pixels") << int(atInteger) << "" << qint64(123456789012) << 40 << "123456789012";
+        QTest::newRow("hundredths, 40 pixels") << int(atIntegerDouaZecimale) << "" << qint64(98765432) << 40 << "987654,32";
+    }
+    void editorPastreazaValoarea()
+    {
+        QFETCH(int, tip);
+        QFETCH(QString, text);
+        QFETCH(qint64, numar);
+        QFETCH(int, latime);
+        QFETCH(QString, inCutie);
+        TZelVirtualGrid g;
+        g.resize(600, 300);
+        Umple(g, 3, 3);
+        g.Coloane().Items(1)->SetWidth(latime);
+        TZelValoareDate dat;
+        switch (tip) {
+        case atString: dat.SetAsString(text); break;
+        case atCurrency: dat.SetAsCurrency(numar); break;
+        case atInteger: dat.SetAsInteger(numar); break;
+        default: dat.SetAsIntegerDouaZecimale(numar); break;
+        }
+        g.OnGetCellValue = [&](TZelVirtualGridLine *, int, TZelValoareDate &v) { v = dat; };
+        QList<TZelValoareDate> primite;
+        g.OnSetCellValue = [&](TZelVirtualGridLine *, int, const TZelValoareDate &v) { primite << v; };
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(g.FocusCell(1, 1));
+        QTest::keyClick(&g, Qt::Key_Return);
+        TZelVGridEditorForm *e = g.Editor();
+        QVERIFY(e);
+        TZelTextEdit *cutie = tip == atString ? e->TextEdit() : e->NumEdit();
+        QVERIFY(cutie);
+        QCOMPARE(cutie->Text(), inCutie);
+        // Wide enough to show it, the buttons after it.
+        QVERIFY(QFontMetrics(cutie->StilPentruStare(TZelFieldBasedControl::StareHot).Font).horizontalAdvance(inCutie) + 8 <
+                cutie->width());
+        QCOMPARE(e->ButonAccepta()->x(), cutie->width());
+        e->Activeaza();
+        QTest::keyClick(cutie, Qt::Key_Return);
+        QVERIFY(!g.Editor());
+        QCOMPARE(primite.size(), 1);
+        QCOMPARE(int(primite[0].Tip()), tip);
+        switch (tip) {
+        case atString: QCOMPARE(primite[0].AsString(), text); break;
+        case atCurrency: QCOMPARE(primite[0].AsCurrency(), numar); break;
+        case atInteger: QCOMPARE(primite[0].AsInteger(), numar); break;
+        default: QCOMPARE(primite[0].AsIntegerDouaZecimale(), numar); break;
+        }
+    }
+
+    // A box may load what it cannot take from the keyboard; typing still keeps to its width.
+    void incarcareFaraLatime()
+    {
+        TZelTextEdit t;
+        t.resize(60, 24);
+        const QString lung = QStringLiteral("Ştefănescu-Dumitrescu Maria-Magdalena");
+        QVERIFY(!t.SetText(lung));
+        QVERIFY(t.IncarcaText(lung));
+        QCOMPARE(t.Text(), lung);
+        TZelNumEdit n;
+        n.resize(60, 24);
+        QVERIFY(!n.IncarcaText(QStringLiteral("1,234"))); // the number rules still hold
+        QVERIFY(n.IncarcaText(QStringLiteral("123456789,12")));
+        QCOMPARE(n.CuDouaZecimale(), qint64(12345678912));
+    }
+
+    // Digits typed on a date cell are the date, from the day on: the first one opens the
+    // editor and must not be lost.
+    void editorDataTastata_data()
+    {
+        QTest::addColumn<QString>("tastat");
+        QTest::addColumn<QDate>("asteptat");
+        QTest::newRow("with separators") << "15/06/2009" << QDate(2009, 6, 15);
+        QTest::newRow("digits only") << "15062009" << QDate(2009, 6, 15);
+        QTest::newRow("day only") << "28" << QDate(2008, 1, 28);
+    }
+    void editorDataTastata()
+    {
+        QFETCH(QString, tastat);
+        QFETCH(QDate, asteptat);
+        TZelVirtualGrid g;
+        g.resize(500, 300);
+        Umple(g, 3, 3);
+        g.OnGetCellValue = [&](TZelVirtualGridLine *, int, TZelValoareDate &v) { v.SetAsDataScurtCuAn(QDate(2008, 1, 3)); };
+        QList<QDate> primite;
+        g.OnSetCellValue = [&](TZelVirtualGridLine *, int, const TZelValoareDate &v) { primite << v.AsData(); };
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(g.FocusCell(1, 1));
+        QTest::keyClick(&g, tastat[0].toLatin1());
+        TZelVGridEditorForm *e = g.Editor();
+        QVERIFY(e);
+        QVERIFY(e->DataEdit());
+        QTest::keyClicks(e->DataEdit(), tastat.mid(1));
+        QTest::keyClick(e->DataEdit(), Qt::Key_Return);
+        QVERIFY(!g.Editor());
+        QCOMPARE(primite, QList<QDate>{asteptat});
+    }
+
+    // A proposal wider than the box is taken whole, not the fragment typed.
+    void propunereLata_data()
+    {
+        QTest::addColumn<bool>("strict");
+        QTest::newRow("strict") << true;
+        QTest::newRow("nestrict") << false;
+    }
+    void propunereLata()
+    {
+        QFETCH(bool, strict);
+        TZelVirtualGrid g;
+        g.resize(500, 300);
+        Umple(g, 3, 3);
+        g.Coloane().Items(1)->SetWidth(60);
+        const QString lung = QStringLiteral("Ştefănescu-Dumitrescu Maria-Magdalena");
+        g.OnGetVarianteText = [&](TZelVirtualGridLine *, int, TListaLiniiDeDateFiltrareCautareLink &t, QString &) {
+            t.SeteazaColoane({QStringLiteral("Nume")}, {250});
+            t.SetStrict(strict);
+            t.Add(21, {lung});
+            t.Add(22, {QStringLiteral("Pop Ana")});
+        };
+        QStringList scrise;
+        g.OnSetCellValue = [&](TZelVirtualGridLine *, int, const TZelValoareDate &v) { scrise << v.AsString(); };
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(g.FocusCell(1, 1));
+        QTest::keyClick(&g, 'm');
+        TZelVGridEditorForm *e = g.Editor();
+        QVERIFY(e);
+        e->Activeaza();
+        QTest::keyClicks(e->TextEdit(), QStringLiteral("ag"));
+        QCOMPARE(e->PropunereSelectata(), 0);
+        QTest::keyClick(e->TextEdit(), Qt::Key_Return);
+        if (!strict) {
+            QCOMPARE(e->TextEdit()->Text(), lung);
+            QTest::keyClick(e->TextEdit(), Qt::Key_Return);
+        }
+        QVERIFY(!g.Editor());
+        QCOMPARE(scrise, QStringList{lung});
+    }
+
     void cuvinteFiltru_data()
     {
         QTest::addColumn<QString>("text");
@@ -903,7 +1059,8 @@ private Q_SLOTS:
         QTest::newRow("simplu") << "Ion" << QStringList{"ion"};
         QTest::newRow("puncte scoase") << " I.o.n  " << QStringList{"ion"};
         QTest::newRow("separatori") << "pop-ion, 12/b" << QStringList{"pop", "ion", "12", "b"};
-        QTest::newRow("diacritice") << "Şt. Ana" << QStringList{"t", "ana"};
+        QTest::newRow("diacritice") << "Şt. Ană" << QStringList{"st", "ana"};
+        QTest::newRow("diacritice cu virgula") << "ȚURCANU ș" << QStringList{"turcanu", "s"};
         QTest::newRow("gol") << "  ,  " << QStringList{};
     }
     void cuvinteFiltru()
@@ -925,6 +1082,18 @@ private Q_SLOTS:
         QCOMPARE(l.Filtreaza(QStringLiteral("cluj napoca")), (QList<int>{2}));
         QCOMPARE(l.Filtreaza(QStringLiteral("")), (QList<int>{0, 1, 2}));
         QCOMPARE(l.Filtreaza(QStringLiteral("zz")), (QList<int>{}));
+
+        // Typed without diacritics, or with the other form of them, the names are found.
+        TListaLiniiDeDateFiltrareCautare r;
+        r.Add(1, {QStringLiteral("Ştefănescu Maria")});
+        r.Add(2, {QStringLiteral("Ţurcanu Ion")});
+        r.Add(3, {QStringLiteral("Stanciu Ana")});
+        QCOMPARE(r.Items(0)->TextCautare(), QStringLiteral("stefanescu maria"));
+        QCOMPARE(r.Filtreaza(QStringLiteral("stef")), (QList<int>{0}));
+        QCOMPARE(r.Filtreaza(QStringLiteral("turcanu")), (QList<int>{1}));
+        QCOMPARE(r.Filtreaza(QStringLiteral("ştef")), (QList<int>{0}));
+        QCOMPARE(r.Filtreaza(QStringLiteral("Țurc")), (QList<int>{1}));
+        QCOMPARE(r.Filtreaza(QStringLiteral("st")), (QList<int>{0, 2}));
     }
 
     void propuneriInEditor_data()
