@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QLockFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -120,29 +121,72 @@ public:
 
 namespace {
 
+// How long a writer waits for another one (another copy of the program) to finish. A
+// write takes milliseconds; a lock held longer than this belongs to a program that hangs.
+constexpr int AsteptareBlocareMs = 10000;
+
+// Held for one read-modify-write of the store. Two programs writing at once would each
+// read the file, change their value and replace the file, the second losing the first
+// one's value; under the lock the second reads only after the first has replaced it. The
+// lock is a file beside the store; one left by a program that died is taken over.
+class TBlocareStoc {
+public:
+    explicit TBlocareStoc(const QString &fisier) : m_blocare(fisier + QStringLiteral(".lock"))
+    {
+        const QString folder = QFileInfo(fisier).absolutePath();
+        if (!QDir().mkpath(folder))
+            throw EZel(QStringLiteral("Nu pot crea folderul de setari %1").arg(QDir::toNativeSeparators(folder)));
+        m_blocare.setStaleLockTime(0); // only a lock whose program is gone is stale
+        if (!m_blocare.tryLock(AsteptareBlocareMs)) {
+            if (m_blocare.error() == QLockFile::LockFailedError)
+                throw EZel(QStringLiteral("Fisierul de setari %1 este ocupat de alt program; incercati din nou.")
+                               .arg(QDir::toNativeSeparators(fisier)));
+            throw EZel(QStringLiteral("Nu pot bloca fisierul de setari %1 (nu pot scrie %2)")
+                           .arg(QDir::toNativeSeparators(fisier), QDir::toNativeSeparators(fisier + QStringLiteral(".lock"))));
+        }
+    }
+    TBlocareStoc(const TBlocareStoc &) = delete;
+    TBlocareStoc &operator=(const TBlocareStoc &) = delete;
+
+private:
+    QLockFile m_blocare;
+};
+
 // The file store: one JSON object whose members are the keys by full path, each an
 // object of values (numbers are the integers, strings the texts). Each operation reads
 // the file afresh, so two handles open at once see each other's writes; a write that
-// changes nothing does not touch the file.
+// changes nothing does not touch the file. Every change is made under the lock, on what
+// the file holds once the lock is taken; reads need no lock, since the file is only ever
+// replaced whole.
 class TCheieFisier final : public TCheieRegistru::Implementare {
 public:
     TCheieFisier(QString fisier, const QString &cale) : m_fisier(std::move(fisier))
     {
         const QStringList cerut = Componente(cale);
+        if (CautaCheia(Citeste(), cerut))
+            return;
+        const TBlocareStoc blocare(m_fisier);
         QJsonObject radacina = Citeste();
-        // An existing key is found whatever the case of its path and keeps its spelling;
-        // a new one is stored under its path exactly as it was asked for.
+        if (CautaCheia(radacina, cerut))
+            return;
+        m_cheie = cerut.join(QLatin1Char('\\'));
+        radacina.insert(m_cheie, QJsonObject());
+        Scrie(radacina);
+    }
+
+    // An existing key is found whatever the case of its path and keeps its spelling;
+    // a new one is stored under its path exactly as it was asked for.
+    bool CautaCheia(const QJsonObject &radacina, const QStringList &cerut)
+    {
         for (auto it = radacina.constBegin(); it != radacina.constEnd(); ++it) {
             const QStringList existent = Componente(it.key());
             if (existent.size() == cerut.size()
                 && std::equal(cerut.cbegin(), cerut.cend(), existent.cbegin(), AcelasiNume)) {
                 m_cheie = it.key();
-                return;
+                return true;
             }
         }
-        m_cheie = cerut.join(QLatin1Char('\\'));
-        radacina.insert(m_cheie, QJsonObject());
-        Scrie(radacina);
+        return false;
     }
 
     TCheieRegistru::Tip TipValoare(const QString &nume) const override
@@ -171,6 +215,13 @@ public:
 
     void StergeValoare(const QString &nume) override
     {
+        {
+            // Nothing to remove needs no lock (nor a writable folder).
+            const QJsonObject cheie = Cheie(Citeste());
+            if (Gaseste(cheie, nume) == cheie.constEnd())
+                return;
+        }
+        const TBlocareStoc blocare(m_fisier);
         QJsonObject radacina = Citeste();
         QJsonObject cheie = Cheie(radacina);
         const auto it = Gaseste(cheie, nume);
@@ -259,8 +310,19 @@ private:
         ScrieFisierAtomic(m_fisier, QJsonDocument(radacina).toJson(QJsonDocument::Indented));
     }
 
+    // The value is stored already: a write changes nothing and needs no lock.
+    bool ValoareaEsteDeja(const QJsonObject &radacina, const QString &nume, const QJsonValue &valoare) const
+    {
+        const QJsonObject cheie = Cheie(radacina);
+        const auto it = Gaseste(cheie, nume);
+        return it != cheie.constEnd() && *it == valoare && radacina.contains(m_cheie);
+    }
+
     void ScrieValoare(const QString &nume, const QJsonValue &valoare)
     {
+        if (ValoareaEsteDeja(Citeste(), nume, valoare))
+            return;
+        const TBlocareStoc blocare(m_fisier);
         QJsonObject radacina = Citeste();
         QJsonObject cheie = Cheie(radacina);
         const auto it = Gaseste(cheie, nume);

@@ -4,8 +4,13 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstring>
 
 namespace {
 
@@ -18,6 +23,25 @@ QByteArray Continut(const QString &cale)
 QJsonObject Document(const QString &cale)
 {
     return QJsonDocument::fromJson(Continut(cale)).object();
+}
+
+// The second program of the two-writer tests: this test executable started again with
+// "--scrie <store> <key> <prefix> <count>" writes <count> values <prefix>0.. into <key>,
+// each through a handle of its own, as separate saves of the program do.
+int ScrieInBucla(const QStringList &a)
+{
+    Registru::RedirectioneazaStocul(a.at(2));
+    const int n = a.at(5).toInt();
+    try {
+        for (int i = 0; i < n; ++i) {
+            TCheieRegistru cheie(a.at(3));
+            cheie.ScrieIntreg(a.at(4) + QString::number(i), i);
+        }
+    } catch (const EZel &e) {
+        qWarning().noquote() << e.Mesaj();
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -210,6 +234,55 @@ private Q_SLOTS:
         QCOMPARE(b.CitesteText(QStringLiteral("x")), QStringLiteral("1"));
     }
 
+    // Two programs writing the store at once: every value of both is there at the end.
+    void twoProgramsWritingAtOnceLoseNothing_data()
+    {
+        QTest::addColumn<QString>("cheie1");
+        QTest::addColumn<QString>("cheie2");
+        QTest::newRow("same key") << "Software\\Zelmora SOFT\\Brevia\\2008\\Global"
+                                  << "Software\\Zelmora SOFT\\Brevia\\2008\\Global";
+        QTest::newRow("global settings and calibration") << "Software\\Zelmora SOFT\\Brevia\\2008\\Global"
+                                                         << "SOFTWARE\\Zelmora SOFT\\Brevia\\2008\\Lauridex";
+    }
+    void twoProgramsWritingAtOnceLoseNothing()
+    {
+        QFETCH(QString, cheie1);
+        QFETCH(QString, cheie2);
+        constexpr int N = 300;
+        QProcess p1, p2;
+        const QString exe = QCoreApplication::applicationFilePath();
+        p1.start(exe, {QStringLiteral("--scrie"), m_fisier, cheie1, QStringLiteral("a"), QString::number(N)});
+        p2.start(exe, {QStringLiteral("--scrie"), m_fisier, cheie2, QStringLiteral("b"), QString::number(N)});
+        QVERIFY(p1.waitForFinished(120000));
+        QVERIFY(p2.waitForFinished(120000));
+        QCOMPARE(p1.exitCode(), 0);
+        QCOMPARE(p2.exitCode(), 0);
+        TCheieRegistru k1(cheie1), k2(cheie2);
+        int gasite = 0;
+        for (int i = 0; i < N; ++i) {
+            if (k1.ExistaValoare(QStringLiteral("a%1").arg(i)) && k1.CitesteIntreg(QStringLiteral("a%1").arg(i)) == i)
+                ++gasite;
+            if (k2.ExistaValoare(QStringLiteral("b%1").arg(i)) && k2.CitesteIntreg(QStringLiteral("b%1").arg(i)) == i)
+                ++gasite;
+        }
+        QCOMPARE(gasite, 2 * N);
+        QVERIFY(!QFile::exists(m_fisier + QStringLiteral(".lock")));
+    }
+
+    // A lock left behind by a program that ended without removing it does not stop the store.
+    void aLockLeftByAProgramThatDiedIsTakenOver()
+    {
+        TCheieRegistru cheie(QStringLiteral("K"));
+        QFile lacat(m_fisier + QStringLiteral(".lock"));
+        QVERIFY(lacat.open(QIODevice::WriteOnly));
+        // A process number no process has, on this machine.
+        lacat.write("2147480000\nlauridex\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        lacat.close();
+        cheie.ScrieIntreg(QStringLiteral("x"), 5);
+        QCOMPARE(cheie.CitesteIntreg(QStringLiteral("x")), 5);
+        QVERIFY(!QFile::exists(m_fisier + QStringLiteral(".lock")));
+    }
+
     void aFailedWriteIsAnErrorNamingTheFile()
     {
         // The store's folder cannot be created: its parent is a file.
@@ -245,5 +318,15 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRegistru)
+int main(int argc, char **argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], "--scrie") == 0) {
+        QCoreApplication app(argc, argv);
+        return ScrieInBucla(app.arguments());
+    }
+    QCoreApplication app(argc, argv);
+    TstRegistru t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_registru.moc"
