@@ -7,6 +7,7 @@
 #include "text/FolderProgram.h"
 #include "text/Mesaje.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -84,19 +85,56 @@ void TDM::Conecteaza()
             // Only reached when a test replaced the process end.
             throw EZel(QStringLiteral("Lipsesc baza de date %1 si baza de date BLANK %2").arg(cale, blank));
         }
-        // A failed copy shows up as a connection error below.
-        if (QFile::copy(blank, cale)) {
-            // The blank may be shipped read-only; the database must be writable.
-            QFile::setPermissions(cale, QFile::permissions(cale) | QFile::ReadOwner | QFile::WriteOwner);
-        }
+        CopiazaBlank(blank, cale);
+        m_copieNoua = true;
     }
 
     Db.Close();
     Db.DatabaseName = cale;
     Db.Params = TBazaDeDate::ParametriProgram();
-    Db.Open();
+    try {
+        Db.Open();
+    } catch (const EZel &e) {
+        if (!m_copieNoua)
+            throw;
+        throw BlankDefect(e);
+    }
 
     Publicat() = this;
+}
+
+void TDM::CopiazaBlank(const QString &blank, const QString &cale)
+{
+    const QString folder = QFileInfo(cale).absolutePath();
+    QFile sursa(blank);
+    if (!sursa.copy(cale)) {
+        // What is left of a copy that stopped half-way is no database.
+        QFile::remove(cale);
+        const QFileInfo fi(folder);
+        if (!fi.isDir() || !fi.isWritable())
+            throw EZel(QStringLiteral("Nu pot crea baza de date: nu am drept de scriere in folderul %1.\n"
+                                      "Dati utilizatorului drept de scriere acolo sau mutati programul intr-un folder al sau.")
+                           .arg(QDir::toNativeSeparators(folder)));
+        throw EZel(QStringLiteral("Nu pot copia baza de date BLANK %1 in %2:\n%3")
+                       .arg(QDir::toNativeSeparators(blank), QDir::toNativeSeparators(cale), sursa.errorString()));
+    }
+    // The blank may be shipped read-only; the database must be writable.
+    QFile::setPermissions(cale, QFile::permissions(cale) | QFile::ReadOwner | QFile::WriteOwner);
+}
+
+EZel TDM::BlankDefect(const EZel &cauza)
+{
+    // A copy made from a damaged blank holds nothing of the user's: it goes, so that the
+    // next start, with a good blank put back, copies again instead of failing on it.
+    Db.Close();
+    QFile::remove(m_caleBaza);
+    m_copieNoua = false;
+    const QString blank = CaleInFolder(FolderulProgramului(), QStringLiteral("BLANK.FDB"));
+    // The engine's words name the copy, which is gone: only the blank is named.
+    qWarning().noquote() << cauza.Mesaj();
+    return EZel(QStringLiteral("Baza de date BLANK %1 este deteriorata; nu pot crea din ea baza de date a programului.\n"
+                               "Inlocuiti fisierul BLANK.FDB cu unul bun (de pe kitul de instalare) si porniti din nou.")
+                    .arg(QDir::toNativeSeparators(blank)));
 }
 
 void TDM::ActualizeazaSchema()
@@ -135,8 +173,15 @@ void TDM::ActualizeazaSchema()
         Tr.Rollback();
     } catch (const EZel &e) {
         anuleaza();
+        if (m_copieNoua) {
+            // A blank without the program's tables is as unusable as a damaged one.
+            if (Publicat() == this)
+                Publicat() = nullptr;
+            throw BlankDefect(e);
+        }
         throw inContext(e);
     }
+    m_copieNoua = false;
 
     for (const TPas &pas : pasi) {
         if (v >= pas.tinta)

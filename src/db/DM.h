@@ -1,5 +1,6 @@
 #pragma once
 #include "db/Baza.h"
+#include "text/Eroare.h"
 
 #include <QString>
 #include <functional>
@@ -36,7 +37,12 @@ public:
     static constexpr int VersiuneaSchemei = 5;
 
 private:
+    void CopiazaBlank(const QString &blank, const QString &cale);
+    // Removes a copy just made from the blank and gives the error naming the blank.
+    EZel BlankDefect(const EZel &cauza);
+
     QString m_caleBaza;
+    bool m_copieNoua = false; // the database file was copied from the blank in this run
 };
 
 // The published data module; throws EZel when no data module is connected.

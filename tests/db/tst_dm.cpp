@@ -236,6 +236,7 @@ private Q_SLOTS:
             QVERIFY(QFile::setPermissions(cale, QFile::ReadOwner | QFile::ReadGroup));
         } else if (caz == QLatin1String("blankDefect")) {
             QVERIFY(b.ScrieFisier(QStringLiteral("BLANK.FDB"), QByteArray("nu sunt o baza de date")));
+            numit = b.CaleFisier(QStringLiteral("BLANK.FDB"));
         }
 
         int cod = -1;
@@ -262,6 +263,84 @@ private Q_SLOTS:
         }
         if (caz == QLatin1String("citire"))
             QFile::setPermissions(cale, QFile::ReadOwner | QFile::WriteOwner);
+        if (caz == QLatin1String("blankDefect"))
+            QVERIFY(!QFileInfo::exists(cale));
+    }
+
+    // A damaged blank leaves no copy behind: once a good blank is put back, the next start
+    // works without the user deleting anything by hand.
+    void blankDefectApoiBlankBun_data()
+    {
+        QTest::addColumn<QByteArray>("blank");
+        QTest::newRow("not a database") << QByteArray("nu sunt o baza de date");
+        QByteArray g;
+        for (int i = 0; i < 70000; ++i)
+            g.append(static_cast<char>((i * 7919) % 251));
+        QTest::newRow("random bytes") << g;
+    }
+    void blankDefectApoiBlankBun()
+    {
+        QFETCH(QByteArray, blank);
+        TBazaDeTest b;
+        QVERIFY(b.ScrieFisier(QStringLiteral("BLANK.FDB"), blank));
+        for (int incercare = 0; incercare < 2; ++incercare) {
+            try {
+                b.Start();
+                QFAIL("a damaged blank must fail");
+            } catch (const EZel &e) {
+                QVERIFY2(e.Mesaj().contains(QDir::toNativeSeparators(b.CaleFisier(QStringLiteral("BLANK.FDB")))),
+                         qPrintable(e.Mesaj()));
+                QVERIFY2(!e.Mesaj().contains(QDir::toNativeSeparators(b.CaleBaza())), qPrintable(e.Mesaj()));
+            }
+            QVERIFY(!QFileInfo::exists(b.CaleBaza()));
+            QCOMPARE(DMCurent(), nullptr);
+            b.Stop();
+        }
+        QFile::remove(b.CaleFisier(QStringLiteral("BLANK.FDB")));
+        QVERIFY(b.CopiazaDinBuild(QStringLiteral("BLANK.FDB")));
+        b.Start();
+        QCOMPARE(Versiune(b), QStringLiteral("5"));
+    }
+
+    // A blank that is a database but not the program's: the copy goes as well.
+    void blankStrainEsteSters()
+    {
+        TBazaDeTest b;
+        {
+            TBazaDeDate db;
+            db.DatabaseName = b.CaleFisier(QStringLiteral("strain.fdb"));
+            db.Params = TBazaDeDate::ParametriProgram();
+            db.CreateDatabase();
+        }
+        QFile::remove(b.CaleFisier(QStringLiteral("BLANK.FDB")));
+        QVERIFY(QFile::copy(b.CaleFisier(QStringLiteral("strain.fdb")), b.CaleFisier(QStringLiteral("BLANK.FDB"))));
+        try {
+            b.Start();
+            QFAIL("a blank without the program's tables must fail");
+        } catch (const EZel &e) {
+            QVERIFY2(e.Mesaj().contains(QStringLiteral("BLANK")), qPrintable(e.Mesaj()));
+        }
+        QVERIFY(!QFileInfo::exists(b.CaleBaza()));
+    }
+
+    // The database folder cannot be written: the message says so and names the folder.
+    void folderFaraDreptDeScriere()
+    {
+#ifndef Q_OS_WIN
+        if (::geteuid() == 0)
+            QSKIP("file permissions do not bind root");
+#endif
+        TBazaDeTest b;
+        QVERIFY(QDir().mkpath(b.CaleFisier(QStringLiteral("DB"))));
+        QVERIFY(QFile::setPermissions(b.CaleFisier(QStringLiteral("DB")), QFile::ReadOwner | QFile::ExeOwner));
+        try {
+            b.Start();
+            QFAIL("a folder that cannot be written must fail");
+        } catch (const EZel &e) {
+            QVERIFY2(e.Mesaj().contains(QStringLiteral("drept de scriere")), qPrintable(e.Mesaj()));
+            QVERIFY2(e.Mesaj().contains(QDir::toNativeSeparators(b.CaleFisier(QStringLiteral("DB")))), qPrintable(e.Mesaj()));
+        }
+        QFile::setPermissions(b.CaleFisier(QStringLiteral("DB")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 };
 
