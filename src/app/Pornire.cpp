@@ -102,13 +102,20 @@ void CreeazaModululDeDate(TDM &dm)
     RuleazaCuRaportare([&] { dm.DataModuleCreate(); });
 }
 
+void NumesteAplicatia()
+{
+    // Only the name: a display name would be added to every window's title by the window
+    // system's plug-in ("Editor informatii globale — Lauridex"), and the titles must read
+    // exactly as the windows set them.
+    QApplication::setApplicationName(QStringLiteral("Lauridex"));
+}
+
 int PornesteLauridex(int argc, char **argv)
 {
     InitializeazaModulele();
 
     TAplicatie app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lauridex"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Lauridex"));
+    NumesteAplicatia();
     TPrezentatorMesaje prezentator;
     Mesaje::SeteazaPrezentator(&prezentator);
 

@@ -5,6 +5,8 @@ class TDM;
 // The program's start-up, in its order: module registrations, the application, the data
 // module, the main window, the hidden start-up windows, the splash, the message loop.
 int PornesteLauridex(int argc, char **argv);
+// The application's name, as the start-up sets it (tests of window titles use it too).
+void NumesteAplicatia();
 
 // Module initialisation: the certificate's profile and what else registers itself once.
 void InitializeazaModulele();
