@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QMutex>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <limits>
@@ -439,10 +440,24 @@ bool TZelCustomTextEdit::IncarcaText(const QString &text)
     return luat;
 }
 
-void TZelCustomTextEdit::InsereazaLaCursor(const QString &s)
+bool TZelCustomTextEdit::InsereazaLaCursor(const QString &s)
 {
     const int a = InceputSelectie(), b = SfarsitSelectie();
-    Schimba(m_text.left(a - 1) + s + m_text.mid(b - 1), a + int(s.size()));
+    return Schimba(m_text.left(a - 1) + s + m_text.mid(b - 1), a + int(s.size()));
+}
+
+bool TZelCustomTextEdit::PregatesteLipirea(QString &text) const
+{
+    // A cell copied from a spreadsheet ends in a line break; a single line takes none.
+    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
+    return !text.isEmpty();
+}
+
+void TZelCustomTextEdit::Refuza()
+{
+    QApplication::beep();
+    Q_EMIT Refuzat();
 }
 
 void TZelCustomTextEdit::StergeSelectia()
@@ -477,9 +492,11 @@ void TZelCustomTextEdit::Lipeste()
     if (ReadOnly())
         return;
     // An empty clipboard has nothing to paste; it must not wipe the selection.
-    const QString text = QGuiApplication::clipboard()->text();
-    if (!text.isEmpty())
-        InsereazaLaCursor(text);
+    QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;
+    if (!PregatesteLipirea(text) || !InsereazaLaCursor(text))
+        Refuza();
 }
 
 void TZelCustomTextEdit::Taie()
@@ -642,8 +659,8 @@ void TZelCustomTextEdit::keyPressEvent(QKeyEvent *e)
     const QString t = e->text();
     const bool altGr = ctrl && m.testFlag(Qt::AltModifier);
     if ((!ctrl || altGr) && !t.isEmpty() && t[0].unicode() >= 32 && t[0].unicode() != 127) {
-        if (editabil)
-            InsereazaLaCursor(t);
+        if (editabil && !InsereazaLaCursor(t))
+            Refuza();
         return;
     }
     if (shift || ctrl)
@@ -940,6 +957,23 @@ bool TZelNumEdit::EsteTextNumeric(QString &candidat, int nrCifreDupaVirgula)
         return false;
     candidat.replace(u'.', u',');
     return true;
+}
+
+bool TZelNumEdit::PregatesteLipirea(QString &text) const
+{
+    // " 9,63", "9,63" with the line break a spreadsheet cell ends in, "1.234,56": blanks and
+    // line breaks go, and dots that group thousands (never a decimal dot: 1.5 stays 1.5).
+    text = text.trimmed();
+    static const QRegularExpression mii(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})+(,\\d*)?$"));
+    if (mii.match(text).hasMatch()) {
+        // One dot and no comma ("1.234") is a decimal dot when the box takes it as one.
+        QString caZecimal = text;
+        const bool zecimal = text.count(u'.') == 1 && !text.contains(u',')
+                             && EsteTextNumeric(caZecimal, m_nrCifreDupaVirgula);
+        if (!zecimal)
+            text.remove(u'.');
+    }
+    return !text.isEmpty();
 }
 
 bool TZelNumEdit::AcceptaText(QString &candidat)

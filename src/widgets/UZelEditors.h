@@ -220,9 +220,15 @@ public:
 
     // Accepts a candidate text, possibly rewriting it.
     virtual bool AcceptaText(QString &candidat);
+    // Readies pasted text before it goes through AcceptaText; false refuses it.
+    virtual bool PregatesteLipirea(QString &text) const;
     virtual void DeseneazaText(QPainter &p, int stare);
     // Sets the painter's font and pen before a part of the text is drawn.
     virtual void PregatesteFont(QPainter &p, bool inAfaraSelectiei);
+
+Q_SIGNALS:
+    // A typed character or a paste was refused.
+    void Refuzat();
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -247,7 +253,9 @@ protected:
 private:
     // Replaces the text when the candidate is accepted; the caret goes to `cursorNou`.
     bool Schimba(const QString &candidat, int cursorNou);
-    void InsereazaLaCursor(const QString &s);
+    bool InsereazaLaCursor(const QString &s);
+    // Input refused (a character or a paste the box does not take): a short beep.
+    void Refuza();
     void StergeSelectia();
     int InceputSelectie() const;
     int SfarsitSelectie() const;
@@ -324,6 +332,7 @@ public:
     static bool EsteTextNumeric(QString &candidat, int nrCifreDupaVirgula);
 
     bool AcceptaText(QString &candidat) override;
+    bool PregatesteLipirea(QString &text) const override;
     void DeseneazaText(QPainter &p, int stare) override;
     void PregatesteFont(QPainter &p, bool inAfaraSelectiei) override;
 

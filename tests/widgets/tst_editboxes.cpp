@@ -470,6 +470,68 @@ private Q_SLOTS:
         QTEST(QGuiApplication::clipboard()->text(), "clipboardDupa");
     }
 
+    // What spreadsheets and documents put on the clipboard: blanks, a trailing line break,
+    // thousands dots. They go when what is left is a number the box takes; anything else
+    // is refused with a beep, the text left as it was.
+    void pasteIntoNumberBox_cleansWhatIsPasted_data()
+    {
+        QTest::addColumn<QString>("lipit");
+        QTest::addColumn<int>("zecimale");
+        QTest::addColumn<QString>("textDupa"); // empty: refused
+        QTest::newRow("leading blank") << " 9,63" << 2 << "9,63";
+        QTest::newRow("spreadsheet cell") << "9,63\r\n" << 2 << "9,63";
+        QTest::newRow("line feed and tab") << "\t9,63\n" << 2 << "9,63";
+        QTest::newRow("thousands and decimals") << "1.234,56" << 2 << "1234,56";
+        QTest::newRow("negative with thousands") << "-1.234,5" << 2 << "-1234,5";
+        QTest::newRow("millions") << "1.234.567" << 0 << "1234567";
+        QTest::newRow("one dot, a decimal the box takes") << "1.5" << 2 << "1,5";
+        QTest::newRow("one dot, three decimals taken") << "1.234" << 3 << "1,234";
+        QTest::newRow("one dot, three decimals not taken") << "1.234" << 2 << "1234";
+        QTest::newRow("dots in the wrong places") << "12.34.5" << 2 << "";
+        QTest::newRow("words") << "noua" << 2 << "";
+        QTest::newRow("two numbers") << "9,63\n7,5" << 2 << "";
+        QTest::newRow("only blanks") << "  \n" << 2 << "";
+    }
+    void pasteIntoNumberBox_cleansWhatIsPasted()
+    {
+        QFETCH(QString, lipit);
+        QFETCH(int, zecimale);
+        QFETCH(QString, textDupa);
+        TFereastra f;
+        auto *e = f.Adauga<TZelNumEdit>();
+        e->SetNrCifreDupaVirgula(zecimale);
+        QVERIFY(f.Arata());
+        e->setFocus();
+        QSignalSpy refuzuri(e, &TZelCustomTextEdit::Refuzat);
+        QGuiApplication::clipboard()->setText(lipit);
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->Text(), textDupa);
+        QCOMPARE(refuzuri.count(), textDupa.isEmpty() ? 1 : 0);
+    }
+
+    void pasteIntoTextBox_dropsTheTrailingLineBreak()
+    {
+        TFereastra f;
+        auto *e = f.Adauga<TZelTextEdit>();
+        QVERIFY(f.Arata());
+        e->setFocus();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Ion Pop\r\n"));
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->Text(), QStringLiteral("Ion Pop"));
+    }
+
+    void refusedTypingBeeps()
+    {
+        TFereastra f;
+        auto *e = f.Adauga<TZelNumEdit>();
+        QVERIFY(f.Arata());
+        e->setFocus();
+        QSignalSpy refuzuri(e, &TZelCustomTextEdit::Refuzat);
+        QTest::keyClicks(e, QStringLiteral("1a,5"));
+        QCOMPARE(e->Text(), QStringLiteral("1,5"));
+        QCOMPARE(refuzuri.count(), 1);
+    }
+
     void pasteIntoNumberBox_followsTheNumberRules()
     {
         TFereastra f;
