@@ -2,9 +2,13 @@
 
 #include "text/Eroare.h"
 #include "text/Mesaje.h"
+#include "text/Conventii.h"
 #include "widgets/UZelEditors.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QCalendarWidget>
+#include <QStyle>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QFrame>
@@ -32,6 +36,68 @@ bool EsteData(TZelTipDeDateColoana t)
 {
     return t == atDataScurtFaraAn || t == atDataScurtCuAn || t == atDataLung;
 }
+
+// The date picker's calendar with the program's own month and day names, Monday first,
+// whatever language the system speaks.
+class TCalendarRo : public QCalendarWidget {
+public:
+    explicit TCalendarRo(QWidget *parinte) : QCalendarWidget(parinte)
+    {
+        const Conventii::TSetariFormat &f = Conventii::SetariFormat();
+        setFirstDayOfWeek(Qt::Monday);
+        setNavigationBarVisible(false);
+        setHorizontalHeaderFormat(QCalendarWidget::NoHorizontalHeader);
+        setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+
+        auto *bara = new QWidget(this);
+        bara->setObjectName(QStringLiteral("baraLuna"));
+        auto *randBara = new QHBoxLayout(bara);
+        randBara->setContentsMargins(2, 2, 2, 2);
+        auto *inapoi = new QToolButton(bara);
+        inapoi->setArrowType(Qt::LeftArrow);
+        inapoi->setAutoRaise(true);
+        auto *inainte = new QToolButton(bara);
+        inainte->setArrowType(Qt::RightArrow);
+        inainte->setAutoRaise(true);
+        m_luna = new QLabel(bara);
+        m_luna->setObjectName(QStringLiteral("luna"));
+        m_luna->setAlignment(Qt::AlignCenter);
+        QFont bold = m_luna->font();
+        bold.setBold(true);
+        m_luna->setFont(bold);
+        randBara->addWidget(inapoi);
+        randBara->addWidget(m_luna, 1);
+        randBara->addWidget(inainte);
+        connect(inapoi, &QToolButton::clicked, this, &QCalendarWidget::showPreviousMonth);
+        connect(inainte, &QToolButton::clicked, this, &QCalendarWidget::showNextMonth);
+
+        auto *zile = new QWidget(this);
+        zile->setObjectName(QStringLiteral("zile"));
+        auto *randZile = new QHBoxLayout(zile);
+        randZile->setContentsMargins(0, 0, 0, 0);
+        randZile->setSpacing(0);
+        for (int i = 0; i < 7; ++i) {
+            // The names start on Sunday; the calendar's week on Monday.
+            auto *zi = new QLabel(f.ZileScurte.value((i + 1) % 7), zile);
+            zi->setAlignment(Qt::AlignCenter);
+            randZile->addWidget(zi, 1);
+        }
+        if (auto *v = qobject_cast<QBoxLayout *>(layout())) {
+            v->insertWidget(0, bara);
+            v->insertWidget(1, zile);
+        }
+        connect(this, &QCalendarWidget::currentPageChanged, this, [this](int an, int luna) { ArataLuna(an, luna); });
+        ArataLuna(yearShown(), monthShown());
+    }
+
+private:
+    void ArataLuna(int an, int luna)
+    {
+        m_luna->setText(Conventii::SetariFormat().LuniLungi.value(luna - 1) + QLatin1Char(' ') + QString::number(an));
+    }
+
+    QLabel *m_luna = nullptr;
+};
 
 // The value as the number box shows it for editing. Money keeps all four decimals it is
 // counted in (the grid shows only two), trailing zeros after the second dropped: opening
@@ -116,6 +182,7 @@ TZelVGridEditorForm::TZelVGridEditorForm(TZelVirtualGrid *grid, TZelVirtualGridL
         m_data = new QDateEdit(this);
         m_data->setCalendarPopup(true);
         m_data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        m_data->setCalendarWidget(new TCalendarRo(m_data));
         const QDate d = valoare.AsData();
         m_data->setDate(d.isValid() ? d : QDate::currentDate());
         // A narrow column would hide the year under the drop-down arrow.
@@ -173,11 +240,17 @@ void TZelVGridEditorForm::CreeazaPanoul(int latimeEditor, const QRect &celula)
     int latimeLista = 8;
     for (int w : m_propuneri.LatimiColoane)
         latimeLista += w + 2;
+    // Room for the vertical scroll bar too, or a long list would also need a horizontal one
+    // that hides its last column.
+    latimeLista += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int latime = std::max(latimeEditor, latimeLista);
     const int inaltimeEditor = height();
 
     m_panou = new QFrame(this);
     m_panou->setFrameShape(QFrame::Box);
+    // The grid's cell font, not the system's.
+    if (m_grid && m_coloana < m_grid->Coloane().Count())
+        m_panou->setFont(m_grid->Coloane().Items(m_coloana)->Stil(1).FontNormal().Font);
     m_listaVizuala = new QTreeWidget(m_panou);
     m_listaVizuala->setRootIsDecorated(false);
     m_listaVizuala->setIndentation(0);
@@ -206,7 +279,7 @@ void TZelVGridEditorForm::CreeazaPanoul(int latimeEditor, const QRect &celula)
     });
 
     m_nota = new QLabel(QStringLiteral("Nota:"), m_panou);
-    QFont bold = m_nota->font();
+    QFont bold = m_panou->font();
     bold.setBold(true);
     m_nota->setFont(bold);
     m_mesaj = new QLabel(m_panou);

@@ -640,8 +640,10 @@ TZelVirtualGridLine *TZelVirtualGrid::LiniaRandului(int row) const
     return row >= 1 ? m_linii->Items(row - 1) : nullptr;
 }
 
-QString TZelVirtualGrid::TextCelula(int col, int row) const
+QString TZelVirtualGrid::TextCelula(int col, int row, bool *numar) const
 {
+    if (numar)
+        *numar = false;
     TZelVirtualGridLine *linie = LiniaRandului(row);
     const TZelVirtualGridColumn *c = m_coloane->Items(col);
     if (!linie || !c)
@@ -675,8 +677,11 @@ QString TZelVirtualGrid::TextCelula(int col, int row) const
             throw EZel(TextMesajNepotrivire().arg(c->NumeColoana(), NumeTipDeDate(v.Tip()), NumeTipDeDate(asteptat)));
     }
     QString text = v.Text();
+    const QString formatat = text;
     if (OnCustomText)
         OnCustomText(linie, v, col, text);
+    if (numar)
+        *numar = (v.Tip() == atCurrency || v.Tip() == atInteger || v.Tip() == atIntegerDouaZecimale) && text == formatat;
     return text;
 }
 
@@ -764,9 +769,10 @@ void TZelVirtualGrid::DeseneazaDate(QPainter &p, int col, int row, const QRect &
     const bool selectat = (stare & gdSelected) || ((m_optiuni & goSelectezLinia) && row == Row() && !fixa);
     TStilCelula st;
     QString text;
+    bool numar = false;
     try {
         st = StilCelula(col, row, selectat);
-        text = TextCelula(col, row);
+        text = TextCelula(col, row, &numar);
     } catch (const EZel &e) {
         p.fillRect(rect, CuloriSistem::Fereastra());
         p.setPen(Qt::red);
@@ -790,7 +796,15 @@ void TZelVirtualGrid::DeseneazaDate(QPainter &p, int col, int row, const QRect &
     if (!text.isEmpty()) {
         p.setFont(st.Font.Font);
         p.setPen(st.Font.Culoare);
-        p.drawText(rect.adjusted(stanga, 0, -2, 0), int(st.Aliniere | Qt::AlignVCenter) | Qt::TextSingleLine, text);
+        const QRect loc = rect.adjusted(stanga, 0, -2, 0);
+        // A number cut to the cell would read as another number (987,65 as "37,65"): as
+        // spreadsheets do, hashes stand in for it until the column is wide enough.
+        if (numar && p.fontMetrics().horizontalAdvance(text) > loc.width()) {
+            text = QStringLiteral("###");
+            while (text.size() > 1 && p.fontMetrics().horizontalAdvance(text) > loc.width())
+                text.chop(1);
+        }
+        p.drawText(loc, int(st.Aliniere | Qt::AlignVCenter) | Qt::TextSingleLine, text);
     }
 
     const QColor linii = fixa ? CuloriSistem::TextFereastra() : CuloriSistem::UmbraButon();

@@ -464,7 +464,8 @@ public:
     // The line of a grid row (row 1 = line 0), nullptr for the header or beyond.
     TZelVirtualGridLine *LiniaRandului(int row) const;
     // The text a data cell shows (throws the mismatch and format errors).
-    QString TextCelula(int col, int row) const;
+    // `numar`, when given, tells whether the text is a number as the grid formatted it.
+    QString TextCelula(int col, int row, bool *numar = nullptr) const;
     struct TStilCelula {
         QColor Fundal;
         TZelFont Font;

@@ -7,7 +7,11 @@
 #include "widgets/ZelVGridEditor.h"
 #include "widgets/ZelVirtualGrid.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -1050,6 +1054,99 @@ private Q_SLOTS:
         }
         QVERIFY(!g.Editor());
         QCOMPARE(scrise, QStringList{lung});
+    }
+
+    // The proposal panel holds all its columns beside the vertical scroll bar of a long
+    // list, in the grid's cell font.
+    void panouPropuneri()
+    {
+        TZelVirtualGrid g;
+        g.resize(500, 300);
+        Umple(g, 3, 3);
+        TZelFont fontCelule = g.Coloane().Items(1)->Stil(1).FontNormal();
+        fontCelule.Font = QFont(QStringLiteral("Liberation Serif"), 13);
+        g.Coloane().Items(1)->Stil(1).SetFontNormal(fontCelule);
+        g.OnGetVarianteText = [&](TZelVirtualGridLine *, int, TListaLiniiDeDateFiltrareCautareLink &t, QString &) {
+            t.SeteazaColoane({QStringLiteral("Nume"), QStringLiteral("Oras")}, {150, 100});
+            for (int i = 0; i < 30; ++i)
+                t.Add(i, {QStringLiteral("Popescu %1").arg(i), QStringLiteral("Cluj")});
+        };
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(g.FocusCell(1, 1));
+        QVERIFY(g.DeschideEditorul(QString()));
+        TZelVGridEditorForm *e = g.Editor();
+        QVERIFY(e->PanouDeschis());
+        QTreeWidget *l = e->ListaPropuneri();
+        QTRY_VERIFY(l->verticalScrollBar()->isVisible());
+        QVERIFY(!l->horizontalScrollBar()->isVisible());
+        QVERIFY(l->header()->sectionViewportPosition(1) + 100 <= l->viewport()->width());
+        QCOMPARE(l->font().family(), QStringLiteral("Liberation Serif"));
+        QCOMPARE(l->font().pointSize(), 13);
+        e->Renunta();
+    }
+
+    // The date picker's calendar speaks the program's Romanian, Monday first.
+    void calendarInRomana()
+    {
+        TZelVirtualGrid g;
+        g.resize(500, 300);
+        Umple(g, 3, 3);
+        g.OnGetCellValue = [&](TZelVirtualGridLine *, int, TZelValoareDate &v) { v.SetAsDataScurtCuAn(QDate(2008, 1, 3)); };
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(g.DeschideEditorul(QString()));
+        QCalendarWidget *cal = g.Editor()->DataEdit()->calendarWidget();
+        QVERIFY(cal);
+        auto *luna = cal->findChild<QLabel *>(QStringLiteral("luna"));
+        QVERIFY(luna);
+        QCOMPARE(luna->text(), QStringLiteral("Ianuarie 2008"));
+        cal->showNextMonth();
+        QCOMPARE(luna->text(), QStringLiteral("Februarie 2008"));
+        QStringList zile;
+        for (QLabel *z : cal->findChild<QWidget *>(QStringLiteral("zile"))->findChildren<QLabel *>())
+            zile << z->text();
+        QCOMPARE(zile, (QStringList{"Lu", "Ma", "Mi", "Jo", "Vi", "Sb", "Du"}));
+        QCOMPARE(cal->firstDayOfWeek(), Qt::Monday);
+        g.Editor()->Renunta();
+    }
+
+    // A number too wide for its cell shows hashes, never its cut end ("37,65" for 987,65).
+    void numarPreaLatArataDiezi_data()
+    {
+        QTest::addColumn<int>("aliniere");
+        QTest::newRow("right") << int(Qt::AlignRight);
+        QTest::newRow("left") << int(Qt::AlignLeft);
+    }
+    void numarPreaLatArataDiezi()
+    {
+        QFETCH(int, aliniere);
+        auto pregateste = [&](TZelVirtualGrid &g) {
+            g.resize(400, 200);
+            Umple(g, 3, 2);
+            g.Coloane().Items(1)->SetWidth(30);
+            g.Coloane().Items(1)->SetTipDeDate(atAuto);
+            g.Coloane().Items(1)->Stil(1).SetAliniere(Qt::Alignment(aliniere));
+            g.show();
+        };
+        TZelVirtualGrid numar, diezi, lat;
+        pregateste(numar);
+        pregateste(diezi);
+        pregateste(lat);
+        numar.OnGetCellValue = [](TZelVirtualGridLine *, int, TZelValoareDate &v) { v.SetAsCurrency(9876500); };
+        diezi.Coloane().Items(1)->OnGetText = [](TZelVirtualGridLine *, QString &t) { t = QStringLiteral("###"); };
+        lat.OnGetCellValue = [](TZelVirtualGridLine *, int, TZelValoareDate &v) { v.SetAsCurrency(9876500); };
+        lat.Coloane().Items(1)->SetWidth(200);
+        QVERIFY(QTest::qWaitForWindowExposed(&numar));
+        QVERIFY(QTest::qWaitForWindowExposed(&diezi));
+        QVERIFY(QTest::qWaitForWindowExposed(&lat));
+        const QRect celula = numar.CellRect(1, 1);
+        QCOMPARE(numar.viewport()->grab(celula).toImage(), diezi.viewport()->grab(celula).toImage());
+        // Wide enough, the number itself shows, not hashes.
+        diezi.Coloane().Items(1)->SetWidth(200);
+        QTRY_COMPARE(diezi.CellRect(1, 1), lat.CellRect(1, 1));
+        const QRect celulaLata = lat.CellRect(1, 1);
+        QVERIFY(lat.viewport()->grab(celulaLata).toImage() != diezi.viewport()->grab(celulaLata).toImage());
     }
 
     void cuvinteFiltru_data()
