@@ -31,6 +31,8 @@ TEditorGeneric::TEditorGeneric(QWidget *parent) : QFrame(parent)
     pal.setColor(QPalette::Window, CuloareFundalEditor());
     setPalette(pal);
     setFixedHeight(Inaltime);
+    // The input controls take the panel's font; the text field sets the same one itself.
+    setFont(QFont(QStringLiteral("Arial"), 8));
     m_eticheta = new QLabel(this);
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(11);
