@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr unsigned char kCheie = 0xA7;
@@ -68,7 +70,11 @@ TFormularDePrintat::~TFormularDePrintat() = default;
 
 int TFormularDePrintat::MmToPixels(double dpi, double mm)
 {
-    return int(std::trunc(mm * dpi / 25.4));
+    // A value that has no int (nan, or beyond the range) must not reach the conversion.
+    const double px = std::trunc(mm * dpi / 25.4);
+    if (std::isnan(px))
+        return 0;
+    return int(std::clamp(px, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 double TFormularDePrintat::PixelsToMm(double px, double dpi)

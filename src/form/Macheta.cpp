@@ -88,8 +88,14 @@ private:
     QString Curenta() const { return m_linii.at(m_poz).trimmed(); }
     int NrLinie() const { return int(m_poz) + 1; }
 
-    std::unique_ptr<TObiect> Obiect()
+    // A layout nests a page's text areas in the page: two levels. Deeper nesting is refused
+    // long before the reader's recursion could exhaust the stack.
+    static constexpr int AdancimeMaxima = 8;
+
+    std::unique_ptr<TObiect> Obiect(int adancime = 1)
     {
+        if (adancime > AdancimeMaxima)
+            Eroare(NrLinie(), QStringLiteral("obiecte imbricate prea adanc (cel mult %1 niveluri)").arg(AdancimeMaxima));
         static const QRegularExpression antet(QStringLiteral("^object\\s+(\\w+)\\s*:\\s*(\\w+)$"));
         const auto m = antet.match(Curenta());
         if (!m.hasMatch())
@@ -108,7 +114,7 @@ private:
                 return o;
             }
             if (l.startsWith(QLatin1String("object "))) {
-                o->copii.push_back(Obiect());
+                o->copii.push_back(Obiect(adancime + 1));
                 continue;
             }
             o->proprietati.append(Proprietate());
@@ -182,6 +188,29 @@ double Numar(const TProprietate &p)
     return p.valoare.numar;
 }
 
+// Ranges of the real properties: every length is in millimetres and becomes pixels as an
+// int (MmToPixels), so nan, inf or 1e10 must stop here, not there.
+constexpr double LungimeMaxima = 10000;  // mm: ten metres of paper
+constexpr double ZoomMaxim = 10000;      // percent
+
+double NumarIntre(const TProprietate &p, double minim, double maxim)
+{
+    const double d = Numar(p);
+    if (!(d >= minim && d <= maxim)) // also refuses nan
+        Eroare(p.linie, QStringLiteral("%1 trebuie sa fie un numar intre %2 si %3").arg(p.nume).arg(minim).arg(maxim));
+    return d;
+}
+
+double Lungime(const TProprietate &p)
+{
+    return NumarIntre(p, -LungimeMaxima, LungimeMaxima);
+}
+
+double Zoom(const TProprietate &p)
+{
+    return NumarIntre(p, 0, ZoomMaxim);
+}
+
 int Intreg(const TProprietate &p)
 {
     const double d = Numar(p);
@@ -230,7 +259,7 @@ void AplicaFont(TFontFormular *f, const TObiect &o)
         else if (p.nume == QLatin1String("CharSet"))
             f->SetCharSet(Intreg(p));
         else if (p.nume == QLatin1String("Size"))
-            f->SetSize(Numar(p));
+            f->SetSize(Lungime(p));
         else if (p.nume == QLatin1String("Bold"))
             f->SetBold(Logic(p));
         else if (p.nume == QLatin1String("Italic"))
@@ -256,13 +285,13 @@ void AplicaArea(TFormularTextArea *a, const TObiect &o, QList<TReferintaFont> &r
         else if (n == QLatin1String("Height"))
             r.setHeight(Intreg(p));
         else if (n == QLatin1String("_Top"))
-            a->Set_Top(Numar(p));
+            a->Set_Top(Lungime(p));
         else if (n == QLatin1String("_Left"))
-            a->Set_Left(Numar(p));
+            a->Set_Left(Lungime(p));
         else if (n == QLatin1String("_Width"))
-            a->Set_Width(Numar(p));
+            a->Set_Width(Lungime(p));
         else if (n == QLatin1String("_Height"))
-            a->Set_Height(Numar(p));
+            a->Set_Height(Lungime(p));
         else if (n == QLatin1String("Text"))
             a->SetText(Text(p));
         else if (n == QLatin1String("Font")) {
@@ -270,7 +299,7 @@ void AplicaArea(TFormularTextArea *a, const TObiect &o, QList<TReferintaFont> &r
                 Eroare(p.linie, QStringLiteral("Font trebuie sa fie numele unui font"));
             referinte.append({a, p.valoare.text, p.linie});
         } else if (n == QLatin1String("ZoomLock"))
-            a->SetZoomLock(Numar(p));
+            a->SetZoomLock(Zoom(p));
         else if (n == QLatin1String("Alignment")) {
             const QString v = p.valoare.tip == TValoare::Identificator ? p.valoare.text : QString();
             if (v == QLatin1String("taLeftJustify"))
@@ -307,11 +336,11 @@ void AplicaPagina(TFormularDePrintat *f, const TObiect &o)
         else if (n == QLatin1String("Top"))
             poz.setY(Intreg(p));
         else if (n == QLatin1String("Zoom"))
-            f->SetZoom(Numar(p));
+            f->SetZoom(Zoom(p));
         else if (n == QLatin1String("Latime"))
-            f->SetLatime(Numar(p));
+            f->SetLatime(Lungime(p));
         else if (n == QLatin1String("Inaltime"))
-            f->SetInaltime(Numar(p));
+            f->SetInaltime(Lungime(p));
         else if (n == QLatin1String("TextAreaTransparent"))
             f->SetTextAreaTransparent(Logic(p));
         else if (n == QLatin1String("TextAreaWithBorder"))
@@ -333,17 +362,17 @@ void AplicaPagina(TFormularDePrintat *f, const TObiect &o)
         else if (n == QLatin1String("TextAreaTopLine2_color"))
             f->SetTextAreaTopLine2_color(Intreg(p));
         else if (n == QLatin1String("TextAreaBaseLine2_delta"))
-            f->SetTextAreaBaseLine2_delta(Numar(p));
+            f->SetTextAreaBaseLine2_delta(Lungime(p));
         else if (n == QLatin1String("TextAreaTopLine1_delta"))
-            f->SetTextAreaTopLine1_delta(Numar(p));
+            f->SetTextAreaTopLine1_delta(Lungime(p));
         else if (n == QLatin1String("BkImage_FileName"))
             f->SetBkImage_FileName(Text(p));
         else if (n == QLatin1String("DenumireFormular"))
             f->SetDenumireFormular(Text(p));
         else if (n == QLatin1String("DeltaStanga"))
-            f->SetDeltaStanga(Numar(p));
+            f->SetDeltaStanga(Lungime(p));
         else if (n == QLatin1String("DeltaSus"))
-            f->SetDeltaSus(Numar(p));
+            f->SetDeltaSus(Lungime(p));
         else
             Necunoscuta(o, p);
     }

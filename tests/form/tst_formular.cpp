@@ -494,6 +494,24 @@ private Q_SLOTS:
         QTest::newRow("infinite integer")
             << QStringLiteral("object F: TFontFormular\n  CodePage = inf\nend\n")
             << QStringLiteral("Macheta, linia 2: CodePage trebuie sa fie un numar intreg");
+        // Reals that have no pixel count to become.
+        QTest::newRow("zoom nan") << QStringLiteral("object P: TFormularDePrintat\n  Zoom = nan\nend\n")
+                                  << QStringLiteral("Macheta, linia 2: Zoom trebuie sa fie un numar intre 0 si 10000");
+        QTest::newRow("zoom inf") << QStringLiteral("object P: TFormularDePrintat\n  Zoom = inf\nend\n")
+                                  << QStringLiteral("Macheta, linia 2: Zoom trebuie sa fie un numar intre 0 si 10000");
+        QTest::newRow("width 1e10") << QStringLiteral("object P: TFormularDePrintat\n  Latime = 1e10\nend\n")
+                                    << QStringLiteral("Macheta, linia 2: Latime trebuie sa fie un numar intre -10000 si 10000");
+        QTest::newRow("area top -inf")
+            << QStringLiteral("object P: TFormularDePrintat\n object A: TFormularTextArea\n  _Top = -inf\n end\nend\n")
+            << QStringLiteral("Macheta, linia 3: _Top trebuie sa fie un numar intre -10000 si 10000");
+        QTest::newRow("font size nan") << QStringLiteral("object F: TFontFormular\n  Size = NaN\nend\n")
+                                       << QStringLiteral("Macheta, linia 2: Size trebuie sa fie un numar intre -10000 si 10000");
+        // Nesting deep enough to exhaust the stack of a reader without a limit.
+        QString adanc;
+        for (int i = 0; i < 15000; ++i)
+            adanc += QStringLiteral("object P%1: TFormularDePrintat\n").arg(i);
+        QTest::newRow("15000 nested objects") << adanc
+                                              << QStringLiteral("Macheta, linia 9: obiecte imbricate prea adanc (cel mult 8 niveluri)");
     }
     void machetaStricata()
     {
