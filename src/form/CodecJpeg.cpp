@@ -27,7 +27,12 @@ void IesireEroare(j_common_ptr cinfo)
 
 void FaraMesaje(j_common_ptr, int) {}
 
-constexpr double kPixeliMaxim = 120e6;
+// The largest picture a background can be: a scanned sheet at 600 dpi (A4 is 4961 x 7016,
+// about 35 megapixels; the certificate's 293 x 210 mm about 34), with a little room. A
+// header may claim far more in a few hundred bytes, and a progressive file makes the
+// decoder hold the whole image's coefficients besides the picture: at this cap that is
+// some 400 MB at worst, not gigabytes.
+constexpr double kPixeliMaxim = 40e6;
 } // namespace
 
 namespace CodecJpeg {
@@ -51,8 +56,7 @@ QImage Decodifica(const QByteArray &jpeg)
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(jpeg.constData()),
                  static_cast<unsigned long>(jpeg.size()));
     jpeg_read_header(&cinfo, TRUE);
-    // A damaged or hostile header can claim gigapixels; a scanned sheet is a few dozen
-    // megapixels at most.
+    // A damaged or hostile header can claim gigapixels.
     if (double(cinfo.image_width) * double(cinfo.image_height) > kPixeliMaxim) {
         jpeg_destroy_decompress(&cinfo);
         throw EZel(QStringLiteral("JPEG error: image too large (%1 x %2)").arg(cinfo.image_width).arg(cinfo.image_height));

@@ -867,15 +867,24 @@ private Q_SLOTS:
     }
 
     // A header that claims an enormous picture fails before any memory is taken for it.
+    // 10950 x 10950 is 120 megapixels, over three times a sheet scanned at 600 dpi.
+    void fundalCuAntetUrias_data()
+    {
+        QTest::addColumn<int>("latura");
+        QTest::newRow("60000") << 60000;
+        QTest::newRow("10950") << 10950;
+        QTest::newRow("6400") << 6400; // 41 megapixels
+    }
     void fundalCuAntetUrias()
     {
+        QFETCH(int, latura);
         QByteArray jpeg = JpegMic();
         const qsizetype sof = jpeg.indexOf(QByteArray::fromHex("FFC0"));
         QVERIFY(sof > 0);
-        jpeg[sof + 5] = char(0xEA); // height 60000
-        jpeg[sof + 6] = char(0x60);
-        jpeg[sof + 7] = char(0xEA); // width 60000
-        jpeg[sof + 8] = char(0x60);
+        jpeg[sof + 5] = char(latura >> 8); // height
+        jpeg[sof + 6] = char(latura & 0xFF);
+        jpeg[sof + 7] = char(latura >> 8); // width
+        jpeg[sof + 8] = char(latura & 0xFF);
         const QString cale = CaleInFolder(m_dir.path(), QStringLiteral("urias.bin"));
         ScrieFisier(cale, TFormularDePrintat::CombinaCuCheia(jpeg));
         TFormularDePrintat p;
@@ -883,13 +892,27 @@ private Q_SLOTS:
             p.LoadBkImageFile(cale);
             QFAIL("no error");
         } catch (const EZel &e) {
-            QCOMPARE(e.Mesaj(), QStringLiteral("JPEG error: image too large (60000 x 60000)"));
+            QCOMPARE(e.Mesaj(), QStringLiteral("JPEG error: image too large (%1 x %1)").arg(latura));
         }
         QVERIFY(!p.BkImage().AreGrafic());
         // Through the name, as when loading a layout: not reported, the name is dropped.
         p.SetBkImage_FileName(cale);
         QCOMPARE(p.BkImage_DummyMsg(), QStringLiteral("1: nonvid-loadfn"));
         QVERIFY(p.BkImage_FileName().isEmpty());
+    }
+
+    // The cap still lets through an A4 sheet scanned at 600 dpi.
+    void fundalA4La600Dpi()
+    {
+        QByteArray jpeg = JpegMic();
+        const qsizetype sof = jpeg.indexOf(QByteArray::fromHex("FFC0"));
+        QVERIFY(sof > 0);
+        jpeg[sof + 5] = char(7016 >> 8);
+        jpeg[sof + 6] = char(7016 & 0xFF);
+        jpeg[sof + 7] = char(4961 >> 8);
+        jpeg[sof + 8] = char(4961 & 0xFF);
+        const QImage img = CodecJpeg::Decodifica(jpeg);
+        QCOMPARE(img.size(), QSize(4961, 7016));
     }
 
     // A background file larger than any scanned sheet is refused before it is read whole.
