@@ -1,8 +1,10 @@
-// bench_names: the pupil list's names. 10,000 pupils are named through ParseExp of the
-// profile's ListaCampuriElev, as the pupil list does, against the least the engine must
-// do for the same result: one SELECT of those 10,000 values. Both run in the same
-// process on the same temporary database; the median of several rounds is compared.
-// A write between two namings must show in the second one (no stale value).
+// bench_names: the pupil list's names. "Ours" is what the pupil list's reload does: one
+// query of the pupils' ids and, for each row, ParseExp of the profile's ListaCampuriElev.
+// The baseline is the least the engine must do for the same result: one SELECT of those
+// 10,000 values, prepared once and run through the raw Firebird OO API (not through the
+// program's query wrapper). Both run in the same process on the same temporary database;
+// the median of several rounds is compared. A write between two namings must show in the
+// second one (no stale value).
 #include "db/DM.h"
 #include "db/ValoriCampuri.h"
 #include "profile/ProfilLX.h"
@@ -11,9 +13,15 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+
+#include <firebird/Interface.h>
+
+namespace fb = Firebird;
 
 namespace {
 
@@ -44,37 +52,90 @@ void Umple(TDM &dm)
     dm.Tr.Commit();
 }
 
-QList<int> Elevii(TDM &dm)
-{
-    QList<int> r;
-    dm.Tr.StartTransaction();
-    dm.Q5.SetSQL(QStringLiteral("SELECT ID_ELEVI FROM ELEVI"));
-    for (dm.Q5.Open(); !dm.Q5.Eof(); dm.Q5.Next())
-        r << static_cast<int>(dm.Q5.AsInt(QStringLiteral("ID_ELEVI")));
-    dm.Tr.Rollback();
-    return r;
-}
-
-QStringList NumeleNoastre(const QList<int> &elevi, const QString &expresie)
+// As the pupil list reloads: the ids in the order returned, each named by ParseExp.
+QStringList NumeleNoastre(TDM &dm, const QString &expresie, QList<int> *elevi = nullptr)
 {
     QStringList r;
-    r.reserve(elevi.size());
-    for (int id : elevi)
+    r.reserve(kElevi);
+    if (elevi)
+        elevi->clear();
+    TQuery &q = dm.Q5;
+    q.SetSQL(QStringLiteral("select    ID_ELEVI  from    ELEVI"));
+    for (q.Open(); !q.Eof(); q.Next()) {
+        const int id = static_cast<int>(q.AsInt(QStringLiteral("ID_ELEVI")));
         r << ParseExp(expresie, id, -1);
+        if (elevi)
+            *elevi << id;
+    }
+    q.Close();
     return r;
 }
 
-QHash<int, QString> NumeleMotorului(TDM &dm)
-{
-    QHash<int, QString> r;
-    r.reserve(kElevi);
-    dm.Q5.SetSQL(QStringLiteral("SELECT ID_ELEVI, VALOARE_TEXT FROM \"DATE\" WHERE COD_FORMULAR='Lauridex' AND "
-                                "COD_PAGINA='FATA' AND COD_CAMP='C_NUME'"));
-    for (dm.Q5.Open(); !dm.Q5.Eof(); dm.Q5.Next())
-        r.insert(static_cast<int>(dm.Q5.AsInt(QStringLiteral("ID_ELEVI"))), dm.Q5.AsText(QStringLiteral("VALOARE_TEXT")));
-    dm.Q5.Close();
-    return r;
-}
+// The baseline: a second attachment to the same file, its SELECT prepared once.
+class TBrut {
+public:
+    explicit TBrut(const QString &cale)
+    {
+        fb::IMaster *master = fb::fb_get_master_interface();
+        m_util = master->getUtilInterface();
+        fb::IXpbBuilder *dpb = m_util->getXpbBuilder(&m_st, fb::IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&m_st, isc_dpb_user_name, "sysdba");
+        dpb->insertString(&m_st, isc_dpb_password, "quillbarn");
+        dpb->insertString(&m_st, isc_dpb_lc_ctype, "UTF8");
+        dpb->insertString(&m_st, isc_dpb_config, "Providers=Engine12");
+        const QByteArray c = QFile::encodeName(cale);
+        m_att = master->getDispatcher()->attachDatabase(&m_st, c.constData(), dpb->getBufferLength(&m_st),
+                                                        dpb->getBuffer(&m_st));
+        dpb->dispose();
+        fb::ITransaction *tra = m_att->startTransaction(&m_st, 0, nullptr);
+        const char *sql = "SELECT ID_ELEVI, VALOARE_TEXT FROM \"DATE\" WHERE COD_FORMULAR='Lauridex' AND "
+                          "COD_PAGINA='FATA' AND COD_CAMP='C_NUME'";
+        m_stmt = m_att->prepare(&m_st, tra, 0, sql, SQL_DIALECT_V6, 0);
+        tra->commit(&m_st);
+        m_out = m_stmt->getOutputMetadata(&m_st);
+        m_buf.resize(static_cast<int>(m_out->getMessageLength(&m_st)));
+        m_offId = m_out->getOffset(&m_st, 0);
+        m_offText = m_out->getOffset(&m_st, 1);
+        m_offTextNull = m_out->getNullOffset(&m_st, 1);
+    }
+    ~TBrut()
+    {
+        m_out->release();
+        m_stmt->free(&m_st);
+        m_att->detach(&m_st);
+    }
+
+    QHash<int, QString> Nume()
+    {
+        QHash<int, QString> r;
+        r.reserve(kElevi);
+        fb::ITransaction *tra = m_att->startTransaction(&m_st, 0, nullptr);
+        fb::IResultSet *rs = m_stmt->openCursor(&m_st, tra, nullptr, nullptr, m_out, 0);
+        char *b = m_buf.data();
+        while (rs->fetchNext(&m_st, b) == fb::IStatus::RESULT_OK) {
+            ISC_LONG id;
+            std::memcpy(&id, b + m_offId, sizeof id);
+            short nul;
+            std::memcpy(&nul, b + m_offTextNull, sizeof nul);
+            unsigned short l = 0;
+            if (!nul)
+                std::memcpy(&l, b + m_offText, sizeof l);
+            r.insert(static_cast<int>(id), QString::fromUtf8(b + m_offText + sizeof l, l));
+        }
+        rs->close(&m_st);
+        tra->rollback(&m_st);
+        return r;
+    }
+
+private:
+    fb::ThrowStatusWrapper m_st{fb::fb_get_master_interface()->getStatus()};
+    fb::IUtil *m_util = nullptr;
+    fb::IAttachment *m_att = nullptr;
+    fb::IStatement *m_stmt = nullptr;
+    fb::IMessageMetadata *m_out = nullptr;
+    QByteArray m_buf;
+    unsigned m_offId = 0, m_offText = 0, m_offTextNull = 0;
+};
 
 double Mediana(QList<double> v)
 {
@@ -93,25 +154,29 @@ int main(int argc, char **argv)
         baza.Start();
         TDM &dm = baza.Dm();
         Umple(dm);
-        const QList<int> elevi = Elevii(dm);
         const QString expresie = TListaLiniiProfilLX::Clasa().ListaCampuriElev();
+        TBrut brut(baza.CaleBaza());
 
         QList<double> noi, motor;
         QStringList nume;
+        QList<int> elevi;
         QHash<int, QString> asteptat;
         for (int runda = 0; runda < kRunde; ++runda) {
             QElapsedTimer t;
             t.start();
             dm.Tr.StartTransaction();
-            nume = NumeleNoastre(elevi, expresie);
+            nume = NumeleNoastre(dm, expresie, &elevi);
             dm.Tr.Rollback();
             noi << t.nsecsElapsed() / 1e6;
 
             t.restart();
-            dm.Tr.StartTransaction();
-            asteptat = NumeleMotorului(dm);
-            dm.Tr.Rollback();
+            asteptat = brut.Nume();
             motor << t.nsecsElapsed() / 1e6;
+        }
+        if (elevi.size() != kElevi || asteptat.size() != kElevi) {
+            std::fprintf(stderr, "expected %d pupils, ours %d, baseline %d\n", kElevi, static_cast<int>(elevi.size()),
+                         static_cast<int>(asteptat.size()));
+            return 1;
         }
         for (qsizetype i = 0; i < elevi.size(); ++i)
             if (nume.at(i) != asteptat.value(elevi.at(i))) {
@@ -121,21 +186,24 @@ int main(int argc, char **argv)
 
         // A value written between two namings in the same transaction shows at once.
         dm.Tr.StartTransaction();
-        NumeleNoastre(elevi, expresie);
+        NumeleNoastre(dm, expresie);
+        const int mijloc = elevi.at(elevi.size() / 2);
         dm.Q4.SetSQL(QStringLiteral("UPDATE \"DATE\" SET VALOARE_TEXT='Ionescu Maria' WHERE COD_CAMP='C_NUME' AND ID_ELEVI=:ID"));
-        dm.Q4.SetParamInt(QStringLiteral("ID"), elevi.at(elevi.size() / 2));
+        dm.Q4.SetParamInt(QStringLiteral("ID"), mijloc);
         dm.Q4.ExecSQL();
-        const QStringList dupa = NumeleNoastre(elevi, expresie);
+        QList<int> ordine;
+        const QStringList dupa = NumeleNoastre(dm, expresie, &ordine);
         dm.Tr.Rollback();
-        if (dupa.at(elevi.size() / 2) != QLatin1String("Ionescu Maria")) {
+        if (dupa.at(ordine.indexOf(mijloc)) != QLatin1String("Ionescu Maria")) {
             std::fprintf(stderr, "stale name after a write\n");
             return 1;
         }
 
         const double a = Mediana(noi), b = Mediana(motor);
         std::printf("pupils: %d, rounds: %d (median)\n", static_cast<int>(elevi.size()), kRunde);
-        std::printf("ours (ParseExp of %s for each pupil): %.2f ms\n", qPrintable(expresie), a);
-        std::printf("baseline (one SELECT of the %d values): %.2f ms\n", static_cast<int>(elevi.size()), b);
+        std::printf("ours (the ids, then ParseExp of %s for each pupil): %.2f ms\n", qPrintable(expresie), a);
+        std::printf("baseline (one SELECT of the %d values, raw OO API, prepared once): %.2f ms\n",
+                    static_cast<int>(elevi.size()), b);
         std::printf("names after a write: fresh\n");
         std::printf("ratio: %.2f\n", a / b);
     } catch (const EZel &e) {
