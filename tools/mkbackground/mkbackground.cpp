@@ -93,6 +93,49 @@ void Chenar(QPainter &p, const QRectF &mm, const QColor &c)
     p.drawRect(r.adjusted(banda + 2, banda + 2, -banda - 2, -banda - 2));
 }
 
+// A simple emblem where the sheet has its coat of arms: a crowned shield in three vertical
+// bands (muted blue, gold, red) with a cross over the middle one. `sus` is its top in mm.
+void Stema(QPainter &p, double cxMm, double susMm, const QColor &contur)
+{
+    const double l = 8.0, h = 10.0; // mm
+    const double x0 = cxMm - l / 2, y0 = susMm + 2.2;
+    QPainterPath scut;
+    scut.moveTo(P(x0), P(y0));
+    scut.lineTo(P(x0 + l), P(y0));
+    scut.lineTo(P(x0 + l), P(y0 + h * 0.55));
+    scut.quadTo(P(x0 + l), P(y0 + h * 0.9), P(cxMm), P(y0 + h));
+    scut.quadTo(P(x0), P(y0 + h * 0.9), P(x0), P(y0 + h * 0.55));
+    scut.closeSubpath();
+    p.save();
+    p.setClipPath(scut);
+    const QColor benzi[] = {QColor(92, 120, 170), QColor(222, 190, 96), QColor(186, 82, 72)};
+    for (int i = 0; i < 3; ++i)
+        p.fillRect(QRectF(P(x0 + i * l / 3), P(y0), P(l / 3) + 1, P(h)), benzi[i]);
+    p.restore();
+    // The cross.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(250, 246, 232));
+    p.drawRect(QRectF(P(cxMm - 0.45), P(y0 + 1.6), P(0.9), P(5.2)));
+    p.drawRect(QRectF(P(cxMm - 1.8), P(y0 + 3.0), P(3.6), P(0.9)));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(contur, P(0.35)));
+    p.drawPath(scut);
+    // The crown: a band with three points.
+    QPainterPath coroana;
+    const double cy = y0 - 0.4;
+    coroana.moveTo(P(x0 + 1.2), P(cy));
+    coroana.lineTo(P(x0 + 0.9), P(cy - 1.9));
+    coroana.lineTo(P(x0 + 2.4), P(cy - 1.0));
+    coroana.lineTo(P(cxMm), P(cy - 2.4));
+    coroana.lineTo(P(x0 + l - 2.4), P(cy - 1.0));
+    coroana.lineTo(P(x0 + l - 0.9), P(cy - 1.9));
+    coroana.lineTo(P(x0 + l - 1.2), P(cy));
+    coroana.closeSubpath();
+    p.setBrush(QColor(222, 190, 96));
+    p.drawPath(coroana);
+    p.setBrush(Qt::NoBrush);
+}
+
 // Short printed captions in front of some value lines.
 QHash<QString, QString> Etichete()
 {
@@ -104,9 +147,9 @@ QHash<QString, QString> Etichete()
         {QStringLiteral("C_ORDIN_DATA"), QStringLiteral("din")},
         {QStringLiteral("C_REGISTRU_NR"), QStringLiteral("Nr.")},
         {QStringLiteral("C_REGISTRU_DATA"), QStringLiteral("din")},
-        {QStringLiteral("D_FCT_DIDACTICA"), QStringLiteral("functia didactica")},
+        {QStringLiteral("D_FCT_DIDACTICA"), QStringLiteral("funcţia didactică")},
         {QStringLiteral("D_SPECIALITATEA"), QStringLiteral("specialitatea")},
-        {QStringLiteral("D_SESIUNEA"), QStringLiteral("in sesiunea")},
+        {QStringLiteral("D_SESIUNEA"), QStringLiteral("în sesiunea")},
         {QStringLiteral("D_MEDIA_GEN"), QStringLiteral("cu media")},
         {QStringLiteral("D_ORDIN_NR"), QStringLiteral("O.M. nr.")},
         {QStringLiteral("D_ORDIN_DATA"), QStringLiteral("din")},
@@ -117,8 +160,8 @@ QHash<QString, QString> Etichete()
         {QStringLiteral("D_DECAN/DIRECTOR"), QStringLiteral("DECAN/DIRECTOR,")},
         {QStringLiteral("C_RECTOR"), QStringLiteral("RECTOR,")},
         {QStringLiteral("C_DECAN/DIRECTOR"), QStringLiteral("DECAN/DIRECTOR,")},
-        {QStringLiteral("C_SECRETAR_SEF"), QStringLiteral("SECRETAR SEF,")},
-        {QStringLiteral("D_SECRETAR_SEF"), QStringLiteral("SECRETAR SEF,")},
+        {QStringLiteral("C_SECRETAR_SEF"), QStringLiteral("SECRETAR ŞEF,")},
+        {QStringLiteral("D_SECRETAR_SEF"), QStringLiteral("SECRETAR ŞEF,")},
     };
 }
 
@@ -156,11 +199,7 @@ QImage Deseneaza()
     TextCentrat(p, cx, 27, QStringLiteral("MINISTERUL EDUCAŢIEI"), Font(3.2, true));
     TextCentrat(p, cx, 60, QStringLiteral("CERTIFICAT DE ACORDARE A GRADULUI DIDACTIC"), Font(4.6, true));
     TextCentrat(p, cx, 150, QStringLiteral("L.S."), Font(3.0, false, true));
-    // Stylised coat of arms.
-    p.setPen(QPen(verde, P(0.4)));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QPointF(P(cx), P(35.5)), P(5), P(5.5));
-    p.drawEllipse(QPointF(P(cx), P(35.5)), P(3.5), P(4));
+    Stema(p, cx, 29.5, verde);
     p.setPen(gri);
 
     // Value lines under every text area of the layout, with their captions.
