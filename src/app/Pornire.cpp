@@ -2,6 +2,9 @@
 
 #include "app/EroareGenerala.h"
 #include "app/LauridexMain.h"
+#include "app/ListaElevi.h"
+#include "app/ListaGenerica.h"
+#include "app/ConfigurareDiploma.h"
 #include "app/Plasare.h"
 #include "app/PrezentatorMesaje.h"
 #include "app/Splash.h"
@@ -88,6 +91,26 @@ void InregistreazaFerestrele()
     // The printing windows come first among the hidden start-up windows.
     f.FerestreLaPornire.append(CreeazaInsertPaperForm);
     f.FerestreLaPornire.append(CreeazaPrintWizLaPornire);
+    f.ConfigurareDiploma = [](QWidget *proprietar) { return std::make_unique<TConfigurareDiploma>(proprietar); };
+    // A table that cannot be listed reports its error and the window is not shown.
+    f.ConfigurareScoala = [](QWidget *proprietar) -> std::unique_ptr<QDialog> {
+        auto l = std::make_unique<TListaGenerica>(proprietar);
+        l->setWindowTitle(QStringLiteral("Configurare scoala"));
+        l->Tabel = QStringLiteral("SCOALA");
+        l->IncarcaLista();
+        return l;
+    };
+    // The pupil list fills the main window, loaded from the database.
+    f.ListaElevi = [](TLauridexMain *proprietar) -> QWidget * {
+        auto *l = new TListaElevi(proprietar);
+        // A database that cannot be read leaves the list empty, but in its place.
+        RuleazaCuRaportare([l] { l->Reincarca(); });
+        return l;
+    };
+    f.ReincarcaListaElevi = [](QWidget *lista) {
+        if (auto *l = qobject_cast<TListaElevi *>(lista))
+            l->Reincarca();
+    };
     // Hidden start-up windows, in their order (TEditorConfigGlobal comes after the
     // printing windows). Creating the settings editor stores the grade-format defaults,
     // so every start has them before anything is printed.
