@@ -49,7 +49,7 @@ public:
         setHorizontalHeaderFormat(QCalendarWidget::NoHorizontalHeader);
         setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
 
-        auto *bara = new QWidget(this);
+        auto *bara = m_bara = new QWidget(this);
         bara->setObjectName(QStringLiteral("baraLuna"));
         auto *randBara = new QHBoxLayout(bara);
         randBara->setContentsMargins(2, 2, 2, 2);
@@ -71,7 +71,7 @@ public:
         connect(inapoi, &QToolButton::clicked, this, &QCalendarWidget::showPreviousMonth);
         connect(inainte, &QToolButton::clicked, this, &QCalendarWidget::showNextMonth);
 
-        auto *zile = new QWidget(this);
+        auto *zile = m_zile = new QWidget(this);
         zile->setObjectName(QStringLiteral("zile"));
         auto *randZile = new QHBoxLayout(zile);
         randZile->setContentsMargins(0, 0, 0, 0);
@@ -90,13 +90,27 @@ public:
         ArataLuna(yearShown(), monthShown());
     }
 
+    // The calendar's own size leaves out the two rows added above it; the pop-up is sized
+    // from this, and would cut off the last week.
+    QSize minimumSizeHint() const override { return CuRandurileNoastre(QCalendarWidget::minimumSizeHint()); }
+    QSize sizeHint() const override { return CuRandurileNoastre(QCalendarWidget::sizeHint()); }
+
 private:
+    QSize CuRandurileNoastre(QSize s) const
+    {
+        s.rheight() += m_bara->sizeHint().height() + m_zile->sizeHint().height();
+        s.setWidth(std::max(s.width(), m_bara->sizeHint().width()));
+        return s;
+    }
+
     void ArataLuna(int an, int luna)
     {
         m_luna->setText(Conventii::SetariFormat().LuniLungi.value(luna - 1) + QLatin1Char(' ') + QString::number(an));
     }
 
     QLabel *m_luna = nullptr;
+    QWidget *m_bara = nullptr;
+    QWidget *m_zile = nullptr;
 };
 
 // The value as the number box shows it for editing. Money keeps all four decimals it is

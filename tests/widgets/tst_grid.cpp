@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QLayout>
+#include <QTableView>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -1108,6 +1110,17 @@ private Q_SLOTS:
             zile << z->text();
         QCOMPARE(zile, (QStringList{"Lu", "Ma", "Mi", "Jo", "Vi", "Sb", "Du"}));
         QCOMPARE(cal->firstDayOfWeek(), Qt::Monday);
+        // Sized as the pop-up sizes it, the calendar shows its six weeks whole.
+        QWidget gazda;
+        auto *plain = new QCalendarWidget(&gazda);
+        plain->setNavigationBarVisible(false);
+        plain->setHorizontalHeaderFormat(QCalendarWidget::NoHorizontalHeader);
+        plain->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        auto *tabel = cal->findChild<QTableView *>();
+        QVERIFY(tabel);
+        cal->resize(cal->sizeHint());
+        cal->layout()->activate();
+        QVERIFY(tabel->height() >= plain->sizeHint().height());
         g.Editor()->Renunta();
     }
 
