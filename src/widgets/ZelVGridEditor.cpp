@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegion>
 #include <QScreen>
 #include <QToolButton>
@@ -558,6 +559,10 @@ bool TZelVGridEditorForm::TrateazaTastaData(QKeyEvent *k)
     m_saltAutomat = false;
     if (!cifra)
         return false;
+    // Over the whole date selected (as the editor opens), typing starts a new date at the day.
+    if (const QLineEdit *linie = m_data->findChild<QLineEdit *>();
+        linie && !linie->text().isEmpty() && linie->selectedText() == linie->text())
+        m_data->setSelectedSection(QDateTimeEdit::DaySection);
     const QDateTimeEdit::Section inainte = m_data->currentSection();
     m_retrimite = true;
     QCoreApplication::sendEvent(m_data, k);

@@ -993,6 +993,8 @@ private Q_SLOTS:
         QTest::newRow("with separators") << "15/06/2009" << QDate(2009, 6, 15);
         QTest::newRow("digits only") << "15062009" << QDate(2009, 6, 15);
         QTest::newRow("day only") << "28" << QDate(2008, 1, 28);
+        // Opened with Enter, the whole date selected: typing replaces it from the day on.
+        QTest::newRow("after enter") << "\r15/06/2009" << QDate(2009, 6, 15);
     }
     void editorDataTastata()
     {
@@ -1007,7 +1009,10 @@ private Q_SLOTS:
         g.show();
         QVERIFY(QTest::qWaitForWindowExposed(&g));
         QVERIFY(g.FocusCell(1, 1));
-        QTest::keyClick(&g, tastat[0].toLatin1());
+        if (tastat.startsWith(u'\r'))
+            QTest::keyClick(&g, Qt::Key_Return);
+        else
+            QTest::keyClick(&g, tastat[0].toLatin1());
         TZelVGridEditorForm *e = g.Editor();
         QVERIFY(e);
         QVERIFY(e->DataEdit());
