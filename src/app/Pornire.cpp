@@ -9,6 +9,8 @@
 #include "app/PrezentatorMesaje.h"
 #include "app/Splash.h"
 #include "db/DM.h"
+#include "import/ExcelSelectieColoana.h"
+#include "import/ImportExcelExpert.h"
 #include "print/InsertPaperForm.h"
 #include "print/PrintWiz.h"
 #include "profile/ProfilLX.h"
@@ -116,6 +118,17 @@ void InregistreazaFerestrele()
     // so every start has them before anything is printed.
     f.FerestreLaPornire.append([] {
         QPointer<TEditorConfigGlobal> e = new TEditorConfigGlobal;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [e] { delete e.data(); });
+    });
+    // The spreadsheet import: the menu opens a new wizard each time; the hidden ones made
+    // here follow the settings editor.
+    f.ImportDinExcel = [](QWidget *proprietar) { return std::make_unique<TImportExcelExpert>(proprietar); };
+    f.FerestreLaPornire.append([] {
+        QPointer<TImportExcelExpert> e = new TImportExcelExpert;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [e] { delete e.data(); });
+    });
+    f.FerestreLaPornire.append([] {
+        QPointer<TExcelSelectieColoana> e = new TExcelSelectieColoana;
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [e] { delete e.data(); });
     });
 }
