@@ -153,7 +153,8 @@ private:
         quint32 s = start;
         qint64 pasi = 0;
         while (s < 0xFFFFFFFA) {
-            if (++pasi > m_fat.size() + 1)
+            // A chain longer than the file has sectors runs in a circle.
+            if (++pasi > m_f.size() / m_sector + 1)
                 Deteriorat("lant de sectoare ciclic");
             r.append(m_f.constData() + Pozitie(s), m_sector);
             if (marime >= 0 && r.size() >= marime)
@@ -176,7 +177,7 @@ private:
         quint32 s = start;
         qint64 pasi = 0;
         while (s < 0xFFFFFFFA && r.size() < marime) {
-            if (++pasi > m_miniFat.size() + 1)
+            if (++pasi > mini.size() / 64 + 1)
                 Deteriorat("lant de sectoare mici ciclic");
             const qint64 p = qint64(s) * 64;
             if (p + 64 > mini.size())

@@ -2,6 +2,10 @@
 // checks, the reading rules, the field frames, and whole imports read back value by value.
 #include "FoiDeTest.h"
 
+#include "app/LauridexMain.h"
+#include "app/Pornire.h"
+#include "settings/EditorConfigGlobal.h"
+
 #include "import/ExcelSelectieColoana.h"
 #include "import/ImportExcelExpert.h"
 #include "import/ZelExcelImportFrame.h"
@@ -552,6 +556,45 @@ private Q_SLOTS:
         f.NuImport->setChecked(true);
         f.Apply({}, 0, 999999, QString());
         m_db->Dm().Tr.Rollback();
+    }
+
+    // The menu item opens a new wizard; the hidden start-up windows come after the settings
+    // editor: the wizard, then the column selection.
+    void ferestreLaPornire()
+    {
+        FerestreLauridex() = TFerestreLauridex();
+        InregistreazaFerestrele();
+        QList<QStringList> pasi; // the windows each step made
+        for (const auto &creeaza : std::as_const(FerestreLauridex().FerestreLaPornire)) {
+            const QWidgetList inainte = QApplication::topLevelWidgets();
+            creeaza();
+            QStringList create;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (!inainte.contains(w)) {
+                    create << QString::fromLatin1(w->metaObject()->className());
+                    QVERIFY(!w->isVisible());
+                }
+            pasi << create;
+        }
+        qsizetype i = 0;
+        while (i < pasi.size() && !pasi[i].contains(QStringLiteral("TEditorConfigGlobal")))
+            ++i;
+        QVERIFY(i < pasi.size());
+        QCOMPARE(pasi.mid(i + 1), (QList<QStringList>{{QStringLiteral("TImportExcelExpert")},
+                                                      {QStringLiteral("TExcelSelectieColoana")}}));
+        {
+            TLauridexMain principal;
+            QVERIFY(principal.ImportDinExcel->isEnabled());
+            std::unique_ptr<QDialog> d = FerestreLauridex().ImportDinExcel(&principal);
+            QVERIFY(qobject_cast<TImportExcelExpert *>(d.get()));
+            QCOMPARE(d->parent(), &principal);
+        }
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (!w->parentWidget()
+                && (qobject_cast<TImportExcelExpert *>(w) || qobject_cast<TExcelSelectieColoana *>(w)
+                    || qobject_cast<TEditorConfigGlobal *>(w)))
+                delete w;
+        FerestreLauridex() = TFerestreLauridex();
     }
 
     void selectie()
