@@ -9,6 +9,7 @@
 #include "import/ZelExcelImportFrame.h"
 #include "profile/ProfilLX.h"
 #include "support/BazaDeTest.h"
+#include "support/PopulareElevi.h"
 #include "text/Eroare.h"
 #include "text/Mesaje.h"
 
@@ -50,32 +51,6 @@ QList<TCampProfil> CampuriElevi(TDM &dm)
                   dm.Q5.AsText(QStringLiteral("COD_CAMP"))});
     dm.Tr.Rollback();
     return r;
-}
-
-// 10,000 pupils with every field row, the CNP "1" followed by the key in 12 digits.
-void Umple(TDM &dm, const QList<TCampProfil> &campuri)
-{
-    dm.Tr.StartTransaction();
-    dm.Q1.SetSQL(QStringLiteral("INSERT INTO ELEVI (ID_ELEVI) VALUES (:ID)"));
-    dm.Q2.SetSQL(QStringLiteral("INSERT INTO \"DATE\" (COD_FORMULAR, COD_PAGINA, COD_CAMP, VALOARE_TEXT, VALOARE_NUM, ID_ELEVI) "
-                                "VALUES (:F, :P, :C, :V, 0, :ID)"));
-    for (int id = 1; id <= kElevi; ++id) {
-        dm.Q1.SetParamInt(QStringLiteral("ID"), id);
-        dm.Q1.ExecSQL();
-        for (const TCampProfil &c : campuri) {
-            dm.Q2.SetParamText(QStringLiteral("F"), c.formular);
-            dm.Q2.SetParamText(QStringLiteral("P"), c.pagina);
-            dm.Q2.SetParamText(QStringLiteral("C"), c.camp);
-            dm.Q2.SetParamText(QStringLiteral("V"), c.camp == QStringLiteral("CNP")
-                                                         ? QStringLiteral("1%1").arg(id, 12, 10, QLatin1Char('0'))
-                                                         : QStringLiteral("vechi %1").arg(id));
-            dm.Q2.SetParamInt(QStringLiteral("ID"), id);
-            dm.Q2.ExecSQL();
-        }
-    }
-    dm.Q1.SetSQL(QStringLiteral("SET GENERATOR G_ID_ELEVI TO 10000"));
-    dm.Q1.ExecSQL();
-    dm.Tr.Commit();
 }
 
 // One import through the wizard, from the sheet's choice to the end; milliseconds.
@@ -284,13 +259,24 @@ int main(int argc, char **argv)
         baza.Start();
         TDM &dm = baza.Dm();
         const QList<TCampProfil> campuri = CampuriElevi(dm);
-        Umple(dm, campuri);
+        PopuleazaElevi(dm, kElevi);
+        // The first half of every sheet: pupils already in the database.
+        QStringList existente;
+        for (int i = 0; i < 500; ++i)
+            existente << CnpGenerat(2008, i);
 
         QTemporaryDir dir;
         const QString fisier = dir.filePath(QStringLiteral("bench.xls"));
+        const QString cnpuri = dir.filePath(QStringLiteral("cnp.txt"));
+        {
+            QFile f(cnpuri);
+            if (!f.open(QIODevice::WriteOnly))
+                throw EZel(QStringLiteral("cannot write ") + cnpuri);
+            f.write(existente.join(u'\n').toLatin1());
+        }
         QProcess py;
         py.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(LX_SCRIPT_BENCH), fisier, QString::number(kRunde + 1)});
+                 {QStringLiteral(LX_SCRIPT_BENCH), fisier, QString::number(kRunde + 1), cnpuri});
         if (!py.waitForFinished(300000) || py.exitCode() != 0)
             throw EZel(QStringLiteral("foaie_bench.py: ") + QString::fromUtf8(py.readAllStandardError()));
 
@@ -298,7 +284,7 @@ int main(int argc, char **argv)
         auto randuriBrute = [&](int runda) {
             QList<QStringList> r;
             for (int i = 0; i < kRanduri; ++i) {
-                QStringList rand{i < 500 ? QStringLiteral("1%1").arg(i + 1, 12, 10, QLatin1Char('0'))
+                QStringList rand{i < 500 ? existente.at(i)
                                          : QStringLiteral("3%1%2").arg(runda, 2, 10, QLatin1Char('0')).arg(i, 10, 10, QLatin1Char('0'))};
                 for (int c = 1; c < 20; ++c)
                     rand << (c % 3 ? QStringLiteral("Valoare \u015F%1-%2").arg(c).arg(i) : FoaieExcel::TextNumar(9.25 + c));
