@@ -11,7 +11,9 @@
 #include "db/DM.h"
 #include "import/ExcelSelectieColoana.h"
 #include "import/ImportExcelExpert.h"
+#include "print/EditorTextFormular.h"
 #include "print/InsertPaperForm.h"
+#include "print/PrintLauridex.h"
 #include "print/PrintWiz.h"
 #include "profile/ProfilLX.h"
 #include "settings/EditorConfigGlobal.h"
@@ -73,12 +75,22 @@ void InstaleazaSemnalele()
 void InstaleazaSemnalele() {}
 #endif
 
+// A start-up window lives hidden until the program ends.
+void PastreazaPanaLaSfarsit(QWidget *fereastra)
+{
+    QPointer<QWidget> p = fereastra;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [p] { delete p.data(); });
+}
+
 } // namespace
 
 void InitializeazaModulele()
 {
     InregistreazaProfilulLX();
+    InregistreazaHandlerLauridex();
     Conventii::AplicaConventiileRomanesti();
+    // A click on a text area of a preview opens its field information dialog.
+    InstaleazaEditareaCampurilor();
 }
 
 void InregistreazaFerestrele()
@@ -116,6 +128,8 @@ void InregistreazaFerestrele()
     // Hidden start-up windows, in their order (TEditorConfigGlobal comes after the
     // printing windows). Creating the settings editor stores the grade-format defaults,
     // so every start has them before anything is printed.
+    f.FerestreLaPornire.append([] { PastreazaPanaLaSfarsit(new TTemplate); });
+    f.FerestreLaPornire.append([] { PastreazaPanaLaSfarsit(new TEditorTextFormular); });
     f.FerestreLaPornire.append([] {
         QPointer<TEditorConfigGlobal> e = new TEditorConfigGlobal;
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [e] { delete e.data(); });

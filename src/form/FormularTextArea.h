@@ -116,6 +116,12 @@ public:
     TAsezareText AsezarePreview(int dpiLogic) const;
 
     bool Hovered() const { return m_hovered; }
+    // Takes the preview's highlight off (a dialog is about to open over the area).
+    void StergeEvidentierea()
+    {
+        m_hovered = false;
+        Repicteaza();
+    }
     int Repictari() const { return m_repictari; }
 
     // Click on the area in the preview: the adjustment editing flow lives with the preview.

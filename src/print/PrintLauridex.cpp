@@ -1,0 +1,137 @@
+#include "print/PrintLauridex.h"
+
+#include "form/FormularDePrintat.h"
+#include "form/Macheta.h"
+#include "widgets/Plasare.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TTemplate::TTemplate(QWidget *proprietar, QSize marime) : QDialog(proprietar)
+{
+    resize(marime);
+    if (QScreen *ecran = QGuiApplication::primaryScreen()) {
+        const QRect zona = ecran->availableGeometry();
+        move(zona.left() + (zona.width() - width()) / 2, zona.top() + (zona.height() - height()) / 2);
+    }
+}
+
+namespace {
+QPushButton *Buton(const QString &text, QWidget *parinte)
+{
+    auto *b = new QPushButton(text, parinte);
+    b->setObjectName(text);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+} // namespace
+
+TPrintLauridex::TPrintLauridex(QWidget *proprietar) : TTemplate(proprietar, QSize(900, 600))
+{
+    setObjectName(QStringLiteral("PrintLauridex"));
+    setWindowTitle(QStringLiteral("Vizualizare inaintea imprimarii"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    setWindowState(Qt::WindowMaximized);
+
+    auto *principal = new QVBoxLayout(this);
+    principal->setContentsMargins(0, 0, 0, 0);
+    principal->setSpacing(0);
+
+    auto *bara = new QWidget(this);
+    bara->setObjectName(QStringLiteral("ToolBar1"));
+    bara->setFixedHeight(28);
+    auto *lb = new QHBoxLayout(bara);
+    lb->setContentsMargins(2, 2, 2, 2);
+    lb->setSpacing(2);
+    m_tipareste = Buton(QStringLiteral("Tipareste"), bara);
+    m_mareste = Buton(QStringLiteral("Mareste"), bara);
+    m_micsoreaza = Buton(QStringLiteral("Micsoreaza"), bara);
+    for (QPushButton *b : {m_tipareste, m_mareste, m_micsoreaza})
+        lb->addWidget(b);
+    lb->addStretch(1);
+    principal->addWidget(bara);
+
+    m_pagini = new QTabWidget(this);
+    m_pagini->setObjectName(QStringLiteral("PageControl1"));
+    auto *fata = new QWidget;
+    fata->setObjectName(QStringLiteral("Fata"));
+    auto *lf = new QVBoxLayout(fata);
+    lf->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(fata);
+    m_scroll->setObjectName(QStringLiteral("ScrollBox1"));
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lf->addWidget(m_scroll);
+    m_pagini->addTab(fata, QStringLiteral("Fata"));
+    principal->addWidget(m_pagini, 1);
+
+    auto *jos = new QWidget(this);
+    jos->setObjectName(QStringLiteral("Panel1"));
+    jos->setFixedHeight(28);
+    auto *lj = new QHBoxLayout(jos);
+    lj->setContentsMargins(2, 2, 2, 2);
+    lj->addStretch(1);
+    m_exit = Buton(QStringLiteral("Exit"), jos);
+    lj->addWidget(m_exit);
+    principal->addWidget(jos);
+
+    // The page and its twelve fonts belong to this window; the scroll box shows the page.
+    m_pagina = CreeazaFormularDePrintat1(this, nullptr);
+    m_scroll->setWidget(m_pagina);
+
+    connect(m_mareste, &QPushButton::clicked, this, &TPrintLauridex::MaresteClick);
+    connect(m_micsoreaza, &QPushButton::clicked, this, &TPrintLauridex::MicsoreazaClick);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_tipareste, &QPushButton::clicked, this, [this] {
+        if (ComandaTiparire())
+            ComandaTiparire()(this);
+    });
+    m_tipareste->setEnabled(bool(ComandaTiparire()));
+}
+
+TPrintLauridex::~TPrintLauridex() = default;
+
+TPrintLauridex::TComandaTiparire &TPrintLauridex::ComandaTiparire()
+{
+    static TComandaTiparire c;
+    return c;
+}
+
+void TPrintLauridex::MaresteClick()
+{
+    m_pagina->SetZoom(m_pagina->Zoom() * 1.1);
+}
+
+void TPrintLauridex::MicsoreazaClick()
+{
+    m_pagina->SetZoom(m_pagina->Zoom() * 0.9090909090909091);
+}
+
+void TPrintLauridex::showEvent(QShowEvent *e)
+{
+    m_tipareste->setEnabled(bool(ComandaTiparire()));
+    TTemplate::showEvent(e);
+}
+
+THandlerLauridex::THandlerLauridex() : THandlerFormularDePrintat(QStringLiteral("Lauridex")) {}
+
+QDialog *THandlerLauridex::CreeazaFereastra(QWidget *proprietar)
+{
+    return new TPrintLauridex(proprietar);
+}
+
+void InregistreazaHandlerLauridex()
+{
+    static bool inregistrat = false;
+    if (inregistrat)
+        return;
+    inregistrat = true;
+    ListaHandlerFormularDePrintat().Inregistreaza(std::make_unique<THandlerLauridex>());
+}
