@@ -11,7 +11,9 @@
 #include "db/DM.h"
 #include "import/ExcelSelectieColoana.h"
 #include "import/ImportExcelExpert.h"
+#include "print/CompleteazaFormular.h"
 #include "print/EditorTextFormular.h"
+#include "print/HandlerFormular.h"
 #include "print/InsertPaperForm.h"
 #include "print/PrintLauridex.h"
 #include "print/PrintWiz.h"
@@ -91,6 +93,11 @@ void InitializeazaModulele()
     Conventii::AplicaConventiileRomanesti();
     // A click on a text area of a preview opens its field information dialog.
     InstaleazaEditareaCampurilor();
+    // A document button fills its window for the pupil it was given before showing it.
+    TButonFormular::Completeaza() = [](QDialog *fereastra) {
+        if (const TVariabileFormular *v = VariabileFormular(fereastra, false))
+            CompleteazaFormular(fereastra, v->IdElev);
+    };
 }
 
 void InregistreazaFerestrele()
