@@ -38,6 +38,9 @@ TPrintLauridex::TPrintLauridex(QWidget *proprietar) : TTemplate(proprietar, QSiz
     setObjectName(QStringLiteral("PrintLauridex"));
     setWindowTitle(QStringLiteral("Vizualizare inaintea imprimarii"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    // Maximised; where no window manager applies that state, it still covers the work area.
+    if (QScreen *ecran = QGuiApplication::primaryScreen())
+        setGeometry(ecran->availableGeometry());
     setWindowState(Qt::WindowMaximized);
 
     auto *principal = new QVBoxLayout(this);
