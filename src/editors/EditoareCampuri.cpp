@@ -4,20 +4,42 @@
 #include "editors/InchideInterogarea.h"
 #include "editors/ValidareCampuri.h"
 #include "profile/ProfilDiploma.h"
+#include "text/Eroare.h"
 #include "text/Mesaje.h"
 #include "text/TextRo.h"
 #include "widgets/UZelEditors.h"
 
 #include <QComboBox>
 #include <QCompleter>
+#include <QEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 // ---------------------------------------------------------------------------------------
 // Text
 
+namespace {
+
+// The drop-down list of a text field: its items (the suggestions) are read the first time
+// they are needed, when the list is opened or the field gets the focus.
+class TListaSugestii : public QComboBox {
+public:
+    TListaSugestii(TEditorCampText *editor, QWidget *parent) : QComboBox(parent), m_editor(editor) {}
+    void showPopup() override
+    {
+        m_editor->IncarcaSugestiile();
+        QComboBox::showPopup();
+    }
+
+private:
+    TEditorCampText *m_editor;
+};
+
+} // namespace
+
 TEditorCampText::TEditorCampText(QWidget *parent) : TEditorGeneric(parent)
 {
-    m_lista = new QComboBox(this);
+    m_lista = new TListaSugestii(this, this);
     m_lista->setEditable(true);
     // The list offers what was typed before; it never grows by itself.
     m_lista->setInsertPolicy(QComboBox::NoInsert);
@@ -25,6 +47,8 @@ TEditorCampText::TEditorCampText(QWidget *parent) : TEditorGeneric(parent)
     QFont f(QStringLiteral("Arial"), 8);
     m_lista->setFont(f);
     m_lista->lineEdit()->setMaxLength(32767);
+    // The edit box hands its focus to the list, so the list is the one entered.
+    m_lista->installEventFilter(this);
     SeteazaControlIntrare(m_lista);
     SetGhiceste(true);
 }
@@ -33,27 +57,72 @@ void TEditorCampText::Incarca(const QString &formular, const QString &pagina, co
                               const QString &tabel, int idElev, int idAlt)
 {
     TEditorGeneric::Incarca(formular, pagina, camp, tabel, idElev, idAlt);
-    QStringList sugestii;
-    {
-        TQuery &q = DM().Q5;
-        TInchideInterogarea inchide(q);
-        q.SetSQL(QStringLiteral("select DISTINCT(VALOARE_TEXT) from \"DATE\" where (COD_FORMULAR=:COD_FORMULAR) and "
-                                "(COD_PAGINA=:COD_PAGINA) and (COD_CAMP=:COD_CAMP)"));
-        q.SetParamText(QStringLiteral("COD_FORMULAR"), formular);
-        q.SetParamText(QStringLiteral("COD_PAGINA"), pagina);
-        q.SetParamText(QStringLiteral("COD_CAMP"), camp);
-        q.Open();
-        for (; !q.Eof(); q.Next())
-            sugestii.append(q.AsText(QStringLiteral("VALOARE_TEXT")));
-    }
-    m_lista->addItems(sugestii);
+    m_sugestiiIncarcate = false;
     QString valoare;
     const bool are = CitesteValoarea(valoare);
-    // Filling the list selects its first item; the field shows only its own value.
     m_lista->setCurrentIndex(-1);
     m_lista->setEditText(are ? valoare : QString());
     m_lista->lineEdit()->setCursorPosition(m_lista->lineEdit()->text().size());
     m_lista->lineEdit()->deselect();
+}
+
+void TEditorCampText::IncarcaSugestiile()
+{
+    if (m_sugestiiIncarcate || CodCamp().isEmpty())
+        return;
+    m_sugestiiIncarcate = true;
+    QStringList sugestii;
+    TDM &dm = DM();
+    const bool amPornit = !dm.Tr.InTransaction();
+    if (amPornit)
+        dm.Tr.StartTransaction();
+    try {
+        TQuery &q = dm.Q5;
+        TInchideInterogarea inchide(q);
+        q.SetSQL(QStringLiteral("select DISTINCT(VALOARE_TEXT) from \"DATE\" where (COD_FORMULAR=:COD_FORMULAR) and "
+                                "(COD_PAGINA=:COD_PAGINA) and (COD_CAMP=:COD_CAMP)"));
+        q.SetParamText(QStringLiteral("COD_FORMULAR"), CodFormular());
+        q.SetParamText(QStringLiteral("COD_PAGINA"), CodPagina());
+        q.SetParamText(QStringLiteral("COD_CAMP"), CodCamp());
+        q.Open();
+        for (; !q.Eof(); q.Next())
+            sugestii.append(q.AsText(QStringLiteral("VALOARE_TEXT")));
+    } catch (...) {
+        if (amPornit && dm.Tr.InTransaction())
+            dm.Tr.Rollback();
+        throw;
+    }
+    if (amPornit)
+        dm.Tr.Rollback();
+    // Adding items must not change what the field shows or where the caret is.
+    QLineEdit *linie = m_lista->lineEdit();
+    const QString text = linie->text();
+    const int cursor = linie->cursorPosition();
+    const int inceput = linie->selectionStart();
+    const int lungime = linie->selectedText().size();
+    const QSignalBlocker blocare(m_lista);
+    m_lista->addItems(sugestii);
+    m_lista->setCurrentIndex(-1);
+    linie->setText(text);
+    if (inceput >= 0 && lungime > 0)
+        linie->setSelection(inceput, lungime);
+    else
+        linie->setCursorPosition(cursor);
+}
+
+bool TEditorCampText::eventFilter(QObject *obiect, QEvent *e)
+{
+    if (obiect == m_lista && e->type() == QEvent::FocusIn && !m_sugestiiIncarcate) {
+        // An event handler cannot let a database error through: it is reported here.
+        try {
+            IncarcaSugestiile();
+        } catch (const EZel &eroare) {
+            Mesaje::Eroare(eroare.Mesaj());
+        } catch (const std::exception &eroare) {
+            Mesaje::Eroare(QString::fromLocal8Bit(eroare.what()));
+        }
+    }
+    return TEditorGeneric::eventFilter(obiect, e);
 }
 
 bool TEditorCampText::PotSalva()
@@ -96,6 +165,7 @@ bool TEditorCampText::Ghiceste() const { return m_lista->completer() != nullptr;
 
 void TEditorCampText::Goleste()
 {
+    m_sugestiiIncarcate = true;
     m_lista->clear();
     m_lista->clearEditText();
 }

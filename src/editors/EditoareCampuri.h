@@ -15,6 +15,11 @@ class TZelNumEdit;
 // any record (suggestions). With "Ghiceste" on, typing the start of a suggestion proposes
 // the rest of it, selected, so typing on replaces the proposal. Stores up to 256 characters;
 // "@" codes typed by the user (@S, @t ...) become Romanian letters when the value is checked.
+//
+// The suggestions are read when first needed (the field gets the focus or its list is
+// opened), not by Incarca: reading one field's values means visiting every record's row of
+// it, so a record window with ten text fields over 10,000 pupils would open in seconds.
+// IncarcaSugestiile reads them at once (inside the caller's transaction when one is active).
 class TEditorCampText : public TEditorGeneric {
     Q_OBJECT
 public:
@@ -29,13 +34,21 @@ public:
     void SetGhiceste(bool activ) override;
     void Goleste() override;
 
+    // Reads the suggestions now, once; later calls do nothing.
+    void IncarcaSugestiile();
+    bool SugestiiIncarcate() const { return m_sugestiiIncarcate; }
+
     bool Ghiceste() const;
     QString Text() const;
     void SetText(const QString &text);
     QComboBox *Lista() const { return m_lista; }
 
+protected:
+    bool eventFilter(QObject *obiect, QEvent *e) override;
+
 private:
     QComboBox *m_lista;
+    bool m_sugestiiIncarcate = false;
 };
 
 // The editors whose control is one plain edit box; each stores up to 64 characters.

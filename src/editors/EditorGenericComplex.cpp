@@ -439,3 +439,10 @@ void TEditorGenericComplex::SetGhicesteToate(bool activ)
         if (TEditorGeneric *e = m_editoare[i])
             e->SetGhiceste(activ);
 }
+
+void TEditorGenericComplex::IncarcaToateSugestiile()
+{
+    for (int i = 0; i < m_editoare.Count(); ++i)
+        if (auto *t = qobject_cast<TEditorCampText *>(m_editoare[i]))
+            t->IncarcaSugestiile();
+}

@@ -91,6 +91,8 @@ public:
     // The after-show step and "Ghiceste" for every editor.
     void LaAfisareToate();
     void SetGhicesteToate(bool activ);
+    // Reads the suggestions of every text field now instead of when each is first entered.
+    void IncarcaToateSugestiile();
 
     QTabWidget *PC() const { return m_pc; }
 

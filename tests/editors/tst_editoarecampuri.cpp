@@ -448,14 +448,28 @@ private Q_SLOTS:
                                     "VALOARE_NUM) VALUES ('T', 'P', 'G', 20, 'Istorie', 0)"));
         TEditorCampText e;
         Incarca(e, QStringLiteral("G"), QStringLiteral("ELEVI"), 2, -1);
+        // Read when first needed, not by the load.
+        QVERIFY(!e.SugestiiIncarcate());
+        QCOMPARE(e.Lista()->count(), 0);
+        e.Lista()->lineEdit()->setCursorPosition(4);
+        e.IncarcaSugestiile();
+        QVERIFY(e.SugestiiIncarcate());
+        QVERIFY(!DM().Tr.InTransaction());
+        QVERIFY(!DM().Q5.Active());
         QStringList lista;
         for (int i = 0; i < e.Lista()->count(); ++i)
             lista << e.Lista()->itemText(i);
         lista.sort();
         QCOMPARE(lista, QStringList({"Geografie", "Istorie", "Matematica"}));
+        // Filling the list leaves the field's own text and caret alone.
         QCOMPARE(e.Text(), QStringLiteral("Matematica"));
-        QCOMPARE(e.Lista()->lineEdit()->cursorPosition(), 10);
+        QCOMPARE(e.Lista()->lineEdit()->cursorPosition(), 4);
         QVERIFY(!e.Lista()->lineEdit()->hasSelectedText());
+        // A second call reads nothing again.
+        m_b->Executa(QStringLiteral("INSERT INTO \"DATE\" (COD_FORMULAR, COD_PAGINA, COD_CAMP, ID_ELEVI, VALOARE_TEXT, "
+                                    "VALOARE_NUM) VALUES ('T', 'P', 'G', 3, 'Chimie', 0)"));
+        e.IncarcaSugestiile();
+        QCOMPARE(e.Lista()->count(), 3);
     }
 
     // "Ghiceste": typing the start of a known value proposes the rest, selected, and the user
@@ -470,13 +484,23 @@ private Q_SLOTS:
                              .arg(QLatin1String(v)));
         QWidget fereastra;
         fereastra.resize(300, 60);
+        // Takes the focus when the window opens.
+        auto *alta = new QLineEdit(&fereastra);
+        alta->setGeometry(0, 38, 100, 20);
         auto *e = new TEditorCampText(&fereastra);
         e->setGeometry(0, 0, 300, TEditorGeneric::Inaltime);
         Incarca(*e, QStringLiteral("G"), QStringLiteral("ELEVI"), -1, -1);
         fereastra.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fereastra));
+        fereastra.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fereastra));
         QLineEdit *linie = e->Lista()->lineEdit();
+        QTRY_VERIFY(alta->hasFocus());
+        QVERIFY(!e->SugestiiIncarcate());
+        // Entering the field reads its suggestions.
         linie->setFocus();
+        QTRY_VERIFY(e->SugestiiIncarcate());
+        QCOMPARE(e->Lista()->count(), 3);
+        QCOMPARE(e->Text(), QString());
         QVERIFY(e->Ghiceste());
 
         QTest::keyClicks(linie, QStringLiteral("Ist"));
