@@ -2,6 +2,8 @@
 
 #include "app/EroareGenerala.h"
 #include "app/LauridexMain.h"
+#include "app/AdaugaElev.h"
+#include "app/Editeaza.h"
 #include "app/ListaElevi.h"
 #include "app/ListaGenerica.h"
 #include "app/ConfigurareDiploma.h"
@@ -121,6 +123,9 @@ void InregistreazaFerestrele()
         l->IncarcaLista();
         return l;
     };
+    // The record windows the lists open for adding and modifying.
+    TListaElevi::FereastraElev() = ArataFereastraElev;
+    TListaGenerica::FereastraInregistrare() = ArataFereastraInregistrare;
     // The pupil list fills the main window, loaded from the database.
     f.ListaElevi = [](TLauridexMain *proprietar) -> QWidget * {
         auto *l = new TListaElevi(proprietar);

@@ -150,6 +150,12 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+// Every statement a query runs, with its parameter values by name (NULL as an invalid
+// QVariant), handed to one observer before it runs: benchmarks replay the program's own
+// statements with it. None by default; nullptr removes it.
+using TObservatorInstructiuni = void (*)(const QString &sql, const QList<QPair<QString, QVariant>> &parametri);
+void SeteazaObservatorInstructiuni(TObservatorInstructiuni observator);
+
 // Parameter parsing, exposed for tests: the text handed to the engine ("?" for each
 // parameter) and the parameter name of each "?" in order.
 struct TSqlParsat {

@@ -93,6 +93,11 @@ struct TValoare {
 
 } // namespace
 
+namespace {
+TObservatorInstructiuni g_observator = nullptr;
+void Observa(const QString &sql, const std::shared_ptr<const TParsare> &parsare, const QVector<TValoare> &valori);
+} // namespace
+
 struct TQuery::Impl {
     QString sql;
     std::shared_ptr<const TParsare> parsare;
@@ -367,6 +372,8 @@ void TQuery::Open()
     };
     try {
         PregatesteIntrarea(p, m_impl->valori, m_impl->sql);
+        if (g_observator)
+            Observa(m_impl->sql, m_impl->parsare, m_impl->valori);
         // A selectable block or procedure may write; any statement run counts as a possible change.
         m_db.impl()->generatie = GeneratieNoua();
         if (AreCursor(p)) {
@@ -409,6 +416,8 @@ void TQuery::ExecSQL()
         ~Garda() { Restituie(db, p); }
     } garda{m_db.impl(), p};
     PregatesteIntrarea(p, m_impl->valori, m_impl->sql);
+    if (g_observator)
+        Observa(m_impl->sql, m_impl->parsare, m_impl->valori);
     m_db.impl()->generatie = GeneratieNoua();
     try {
         if (AreCursor(p)) {
@@ -771,3 +780,27 @@ QStringList TQuery::FieldNames() const
     }
     return r;
 }
+
+void SeteazaObservatorInstructiuni(TObservatorInstructiuni observator)
+{
+    g_observator = observator;
+}
+
+namespace {
+void Observa(const QString &sql, const std::shared_ptr<const TParsare> &parsare, const QVector<TValoare> &valori)
+{
+    QList<QPair<QString, QVariant>> parametri;
+    for (qsizetype i = 0; i < valori.size() && i < parsare->unice.size(); ++i) {
+        const TValoare &v = valori.at(i);
+        QVariant x;
+        if (v.tip == TValoare::Text)
+            x = QString::fromUtf8(v.text);
+        else if (v.tip == TValoare::Int)
+            x = v.i;
+        else if (v.tip == TValoare::Float)
+            x = v.d;
+        parametri.append({parsare->unice.at(i), x});
+    }
+    g_observator(sql, parametri);
+}
+} // namespace
