@@ -1,6 +1,7 @@
 // bench_pupil_window: opening the pupil window for one pupil of a 10,000-pupil database
-// (every profile field of every pupil filled): the window is built and every editor loads
-// its value and its suggestions. Against: the very statements the window ran, recorded as
+// (every profile field of every pupil filled): the window is built, every editor loads its
+// value, and every text field's suggestions (read when the field is first entered) are
+// read too. Against: the very statements the window ran, recorded as
 // it ran them, replayed through the raw Firebird API (each text prepared once, every row
 // fetched and its columns turned into strings). Same process, same database; median of
 // several pupils. The absolute time of ours is printed too: it must stay well under half
@@ -8,6 +9,7 @@
 #include "app/AdaugaElev.h"
 #include "db/Baza.h"
 #include "db/DM.h"
+#include "editors/EditoareCampuri.h"
 #include "editors/EditorGenericComplex.h"
 #include "profile/ProfilLX.h"
 #include "support/BazaDeTest.h"
@@ -256,6 +258,12 @@ int main(int argc, char **argv)
             {
                 TAdaugaElev w;
                 w.PregatesteElev(id);
+                // The suggestions a text field reads when it is first entered: all of them.
+                DM().Tr.StartTransaction();
+                for (int i = 0; i < w.Editor->Editoare().Count(); ++i)
+                    if (auto *text = qobject_cast<TEditorCampText *>(w.Editor->Editoare()[i]))
+                        text->IncarcaSugestiile();
+                DM().Tr.Rollback();
                 editoare = w.Editor->Editoare().Count();
                 noi << t.nsecsElapsed() / 1e6;
                 SeteazaObservatorInstructiuni(nullptr);
@@ -269,7 +277,7 @@ int main(int argc, char **argv)
         const double a = Mediana(noi), b = Mediana(motor);
         std::printf("pupils: %d, windows opened: %d (median), editors: %d, statements per window: %d\n", kElevi, kRunde,
                     editoare, instructiuni);
-        std::printf("ours (TAdaugaElev built and loaded for one pupil): %.2f ms\n", a);
+        std::printf("ours (TAdaugaElev built and loaded for one pupil, every suggestion list read): %.2f ms\n", a);
         std::printf("baseline (the same %d statements through the raw Firebird API): %.2f ms\n", instructiuni, b);
         std::printf("ratio: %.2f\n", a / b);
     } catch (const EZel &e) {
