@@ -19,6 +19,7 @@
 #include "print/InsertPaperForm.h"
 #include "print/PrintLauridex.h"
 #include "print/PrintWiz.h"
+#include "print/Tiparire.h"
 #include "profile/ProfilLX.h"
 #include "settings/EditorConfigGlobal.h"
 #include "text/Conventii.h"
@@ -111,6 +112,10 @@ void InregistreazaFerestrele()
     f.DespreNoi = [](QWidget *) { return std::make_unique<TAboutSplash>(); };
     f.ConfigurareNota = [](QWidget *proprietar) { return std::make_unique<TEditorConfigGlobal>(proprietar); };
     f.ConfigurareImprimanta = [](QWidget *proprietar) { return std::make_unique<TPrintWiz>(proprietar); };
+    SeteazaAvertismentTiparire([] {
+        TWarningPrintSplash avertisment;
+        avertisment.exec();
+    });
     // The printing windows come first among the hidden start-up windows.
     f.FerestreLaPornire.append(CreeazaInsertPaperForm);
     f.FerestreLaPornire.append(CreeazaPrintWizLaPornire);

@@ -97,7 +97,7 @@ void TDispozitivInregistrare::TextRect(const QRect &decupare, int x, int y, cons
 {
     if (!m_tipareste)
         throw EZel(QStringLiteral("Tiparirea nu este pornita"));
-    if (m_esec)
+    if (m_esec || m_esecScriere)
         throw EZel(QStringLiteral("Imprimanta nu raspunde"));
     TScriere s;
     s.decupare = decupare;

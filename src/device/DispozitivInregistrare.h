@@ -44,6 +44,8 @@ public:
     const QList<QPair<QRect, QRect>> &Imagini() const { return m_imagini; }
     // The next BeginDoc or TextRect throws, as a printer that went away would (tests).
     void SeteazaEsec(bool esec) { m_esec = esec; }
+    // Only TextRect throws: a job that began and then failed.
+    void SeteazaEsecLaScriere(bool esec) { m_esecScriere = esec; }
     int Masuratori() const { return m_masuratori; }
     // Cell heights of every font selected, in order.
     const QList<int> &InaltimiFont() const { return m_inaltimi; }
@@ -56,6 +58,7 @@ private:
     int m_incheiate = 0;
     int m_abandonate = 0;
     bool m_esec = false;
+    bool m_esecScriere = false;
     QList<QPair<QRect, QRect>> m_imagini;
     int m_masuratori = 0;
     QList<TScriere> m_scrieri;

@@ -275,7 +275,7 @@ QPicture DesenTest(TDesenTest d)
     case TDesenTest::PrimaSageata: {
         // Head 300 units tall over a shaft half as wide as the head.
         const QPolygonF s({{172, 4}, {340, 300}, {258, 300}, {258, 657}, {86, 657}, {86, 300}, {4, 300}});
-        g.setPen(QPen(kGriInchis, 8, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        g.setPen(QPen(kGriInchis, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)); // stays inside its size
         g.setBrush(Qt::NoBrush);
         g.drawPolygon(s);
         break;
@@ -283,8 +283,8 @@ QPicture DesenTest(TDesenTest d)
     case TDesenTest::ADouaSageata: {
         // On the first arrow's axis once both sit in the lower right corner of the sheet
         // (81 units from this drawing's left), inside its outline.
-        const QPolygonF s({{81, 0}, {151, 200}, {116, 200}, {116, 584}, {46, 584}, {46, 200}, {11, 200}});
-        g.setPen(QPen(kGriInchis, 4));
+        const QPolygonF s({{81, 3}, {151, 200}, {116, 200}, {116, 582}, {46, 582}, {46, 200}, {11, 200}});
+        g.setPen(QPen(kGriInchis, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         g.setBrush(QBrush(kGriInchis, Qt::BDiagPattern));
         g.drawPolygon(s);
         break;

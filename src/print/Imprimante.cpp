@@ -26,9 +26,11 @@ QStringList ListaImprimante()
 
 QString ImprimantaCurenta()
 {
-    const QStringList lista = ListaImprimante();
-    if (!Aleasa().isEmpty() && lista.contains(Aleasa()))
+    // A printer chosen in this run stays the one, even when it went away: printing then
+    // says so instead of going to another printer.
+    if (!Aleasa().isEmpty())
         return Aleasa();
+    const QStringList lista = ListaImprimante();
     const QString implicita = QPrinterInfo::defaultPrinterName();
     if (!implicita.isEmpty() && lista.contains(implicita))
         return implicita;

@@ -10,9 +10,10 @@ class TDispozitivTiparire;
 // The printers of the system (every CUPS queue), by name.
 QStringList ListaImprimante();
 // The program's current printer: the one chosen in the calibration wizard during this
-// run, else the system's default, else the first one; empty when there is none.
+// run (even when it has gone since), else the system's default, else the first one;
+// empty when there is none.
 QString ImprimantaCurenta();
-// Its position in ListaImprimante, -1 when there is none.
+// Its position in ListaImprimante, -1 when it is not there.
 int IndexImprimantaCurenta();
 // Stays the current printer for the rest of the run.
 void SeteazaImprimantaCurenta(const QString &nume);

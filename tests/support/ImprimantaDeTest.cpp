@@ -116,7 +116,7 @@ QSizeF MarimeMm(const QString &pdf)
     return QSizeF(m.captured(1).toDouble() * k, m.captured(2).toDouble() * k);
 }
 
-QImage PaginaPeisaj(const QString &pdf, int dpi)
+QImage Pagina(const QString &pdf, int dpi)
 {
     QTemporaryDir dir;
     const QString baza = dir.filePath(QStringLiteral("pagina"));
@@ -127,7 +127,12 @@ QImage PaginaPeisaj(const QString &pdf, int dpi)
     QImage img(baza + QStringLiteral(".pgm"));
     if (!ok || img.isNull())
         return QImage();
-    img = img.convertToFormat(QImage::Format_Grayscale8);
+    return img.convertToFormat(QImage::Format_Grayscale8);
+}
+
+QImage PaginaPeisaj(const QString &pdf, int dpi)
+{
+    QImage img = Pagina(pdf, dpi);
     // A quarter turn clockwise brings the portrait page back to the landscape sheet.
     if (img.height() > img.width())
         img = img.transformed(QTransform().rotate(90));

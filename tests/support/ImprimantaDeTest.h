@@ -29,6 +29,8 @@ bool AsteaptaCoadaGoala(int ms = 30000);
 
 QString Titlu(const QString &pdf);         // pdfinfo's Title
 QSizeF MarimeMm(const QString &pdf);        // the first page, in millimetres
+// The first page rendered in grey at dpi, as it is.
+QImage Pagina(const QString &pdf, int dpi);
 // The first page rendered in grey at dpi, turned so that it lies landscape as printed:
 // CUPS puts a landscape job on a portrait A4 page turned by a quarter turn.
 QImage PaginaPeisaj(const QString &pdf, int dpi);

@@ -1,0 +1,334 @@
+// The print command and the calibration wizard on a real CUPS scheduler and its PDF
+// queue: the certificate lands where the millimetre formulas put it, upright or turned by
+// half a turn, moved by the margins and the page deltas; the test pages come out as three
+// jobs with their drawings in the lower right corner; nothing reaches the queue when the
+// printer is not calibrated, the dialog is cancelled or the printer went away.
+#include "device/DispozitivPictor.h"
+#include "form/FormularDePrintat.h"
+#include "form/FormularTextArea.h"
+#include "form/Macheta.h"
+#include "form/Particularizari.h"
+#include "print/AllStuffReg.h"
+#include "print/DeseneImprimare.h"
+#include "print/Imprimante.h"
+#include "print/InsertPaperForm.h"
+#include "print/PrintWiz.h"
+#include "print/Tiparire.h"
+#include "settings/Registru.h"
+#include "support/ImprimantaDeTest.h"
+#include "text/Conventii.h"
+#include "text/FolderProgram.h"
+#include "text/Mesaje.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+const int kDpi = 150;
+
+class TRaspunsDialog : public QObject {
+public:
+    explicit TRaspunsDialog(std::function<void(TInsertPaperForm &)> f) : m_f(std::move(f))
+    {
+        m_t.setInterval(10);
+        QObject::connect(&m_t, &QTimer::timeout, this, [this] {
+            TInsertPaperForm *d = InsertPaperForm();
+            if (d->isVisible() && !m_activ) {
+                m_activ = true;
+                ++Aratari;
+                m_f(*d);
+                m_activ = false;
+            }
+        });
+        m_t.start();
+    }
+    int Aratari = 0;
+
+private:
+    std::function<void(TInsertPaperForm &)> m_f;
+    QTimer m_t;
+    bool m_activ = false;
+};
+
+void Calibreaza(bool configured, int feedMode)
+{
+    TAllStuffReg s;
+    s.Configured = configured;
+    s.FeedMode = uint8_t(feedMode);
+}
+
+void Margini(TInsertPaperForm &d, double X, double Y)
+{
+    d.MargineStanga()->setText(Conventii::FloatToStr(X));
+    d.MargineSus()->setText(Conventii::FloatToStr(Y));
+    d.ButonOk()->click();
+}
+} // namespace
+
+class TstTiparireCups : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QWidget m_fereastra;
+    TFormularDePrintat *m_pagina = nullptr;
+
+    // Prints the certificate through the print command; the page rendered back, landscape.
+    QImage Tipareste(int feedMode, double X, double Y, QString *titlu = nullptr)
+    {
+        Calibreaza(true, feedMode);
+        ImprimantaDeTest::Goleste();
+        TRaspunsDialog r([&](TInsertPaperForm &d) { Margini(d, X, Y); });
+        if (!Button1Click(nullptr, m_pagina, 0))
+            return QImage();
+        const QString pdf = ImprimantaDeTest::AsteaptaPdfNou({});
+        if (pdf.isEmpty())
+            return QImage();
+        if (titlu)
+            *titlu = ImprimantaDeTest::Titlu(pdf);
+        return ImprimantaDeTest::PaginaPeisaj(pdf, kDpi);
+    }
+
+    // Every text area's rectangle on the sheet by the formulas, in millimetres.
+    QList<QRectF> Zone(bool rotit, double X, double Y) const
+    {
+        QList<QRectF> l;
+        for (TFormularTextArea *a : m_pagina->TextAreas()) {
+            QRectF r(a->_Left() + X + m_pagina->DeltaStanga(), a->_Top() + Y + m_pagina->DeltaSus(), a->_Width(), a->_Height());
+            if (rotit)
+                r = QRectF(QPointF(297 - r.right(), 210 - r.bottom()), r.size());
+            l.append(r);
+        }
+        return l;
+    }
+
+    // Ink inside each rectangle, none outside all of them (0.5 mm of tolerance).
+    void VerificaZone(const QImage &img, const QList<QRectF> &zone)
+    {
+        const double k = kDpi / 25.4;
+        QImage rest = img.copy();
+        for (const QRectF &z : zone) {
+            const QRectF mare = z.adjusted(-0.5, -0.5, 0.5, 0.5);
+            QVERIFY2(ImprimantaDeTest::PixeliCerneala(img, QRect(QPoint(int(z.left() * k), int(z.top() * k)),
+                                                                 QPoint(int(z.right() * k), int(z.bottom() * k)))) > 0,
+                     qPrintable(QStringLiteral("no ink in (%1, %2)-(%3, %4)").arg(z.left()).arg(z.top()).arg(z.right()).arg(z.bottom())));
+            const QRect p(QPoint(int(mare.left() * k), int(mare.top() * k)), QPoint(int(mare.right() * k), int(mare.bottom() * k)));
+            for (int y = std::max(0, p.top()); y <= std::min(rest.height() - 1, p.bottom()); ++y) {
+                uchar *linie = rest.scanLine(y);
+                for (int x = std::max(0, p.left()); x <= std::min(rest.width() - 1, p.right()); ++x)
+                    linie[x] = 255;
+            }
+        }
+        const QRectF afara = ImprimantaDeTest::CernealaMm(rest, kDpi);
+        QVERIFY2(afara.isNull(), qPrintable(QStringLiteral("ink outside every area: (%1, %2)-(%3, %4) mm")
+                                                .arg(afara.left()).arg(afara.top()).arg(afara.right()).arg(afara.bottom())));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Conventii::AplicaConventiileRomanesti();
+        QVERIFY(m_dir.isValid());
+        RedirectioneazaFolderulProgramului(m_dir.path());
+        TListaParticularizareTextArea::UitaLista();
+        m_fereastra.setObjectName(QStringLiteral("PrintLauridex"));
+        m_pagina = CreeazaFormularDePrintat1(&m_fereastra, &m_fereastra);
+        for (TFormularTextArea *a : m_pagina->TextAreas())
+            a->SetText(QStringLiteral("Q%1").arg(a->objectName().mid(16)));
+        SeteazaImprimantaCurenta(ImprimantaDeTest::Nume());
+    }
+    void cleanupTestCase()
+    {
+        TListaParticularizareTextArea::UitaLista();
+        RedirectioneazaFolderulProgramului(QString());
+    }
+    void init()
+    {
+        LX_CERE_IMPRIMANTA_DE_TEST();
+        QCOMPARE(ImprimantaCurenta(), ImprimantaDeTest::Nume());
+        const QString f = m_dir.filePath(QStringLiteral("%1-%2.json").arg(QTest::currentTestFunction(),
+                                                                           QString::fromLatin1(QTest::currentDataTag())));
+        QFile::remove(f);
+        Registru::RedirectioneazaStocul(f);
+        Mesaje::GolesteRaspunsuri();
+        Mesaje::GolesteIstoric();
+        m_pagina->SetDeltaStanga(0);
+        m_pagina->SetDeltaSus(0);
+    }
+    void cleanup()
+    {
+        Registru::RedirectioneazaStocul(QString());
+    }
+
+    void positions_data()
+    {
+        QTest::addColumn<int>("feedMode");
+        QTest::addColumn<bool>("rotit");
+        QTest::addColumn<double>("X");
+        QTest::addColumn<double>("Y");
+        QTest::addColumn<double>("deltaStanga");
+        QTest::newRow("front feed, upright") << 2 << false << 0.0 << 0.0 << 0.0;
+        QTest::newRow("tray turned over, half turn") << 3 << true << 0.0 << 0.0 << 0.0;
+        QTest::newRow("front feed, margins and delta") << 2 << false << 2.0 << 1.5 << 0.5;
+        QTest::newRow("tray turned over, margins and delta") << 3 << true << 2.0 << 1.5 << 0.5;
+    }
+    void positions()
+    {
+        QFETCH(int, feedMode);
+        QFETCH(bool, rotit);
+        QFETCH(double, X);
+        QFETCH(double, Y);
+        QFETCH(double, deltaStanga);
+        m_pagina->SetDeltaStanga(deltaStanga);
+        QString titlu;
+        const QImage img = Tipareste(feedMode, X, Y, &titlu);
+        QVERIFY2(!img.isNull(), qPrintable(Mesaje::Istoric().isEmpty() ? QString() : Mesaje::Istoric().first().text));
+        QCOMPARE(titlu, QStringLiteral("Diploma de examen national - fata"));
+        QVERIFY(img.width() > img.height());
+        VerificaZone(img, Zone(rotit, X, Y));
+    }
+
+    // The margins and the page delta move all the ink; the half turn puts it where the
+    // upright ink is, turned about the centre of the sheet.
+    void shiftAndHalfTurn()
+    {
+        const QRectF drept = ImprimantaDeTest::CernealaMm(Tipareste(2, 0, 0), kDpi);
+        QVERIFY(!drept.isNull());
+        m_pagina->SetDeltaStanga(0.5);
+        const QRectF mutat = ImprimantaDeTest::CernealaMm(Tipareste(2, 2, 1), kDpi);
+        QVERIFY(!mutat.isNull());
+        QVERIFY2(qAbs(mutat.left() - drept.left() - 2.5) < 0.5 && qAbs(mutat.top() - drept.top() - 1) < 0.5,
+                 qPrintable(QStringLiteral("moved by (%1, %2)").arg(mutat.left() - drept.left()).arg(mutat.top() - drept.top())));
+        m_pagina->SetDeltaStanga(0);
+        const QRectF rotit = ImprimantaDeTest::CernealaMm(Tipareste(1, 0, 0), kDpi);
+        QVERIFY(!rotit.isNull());
+        QVERIFY2(qAbs(rotit.left() - (297 - drept.right())) < 0.5 && qAbs(rotit.top() - (210 - drept.bottom())) < 0.5 &&
+                     qAbs(rotit.width() - drept.width()) < 0.5 && qAbs(rotit.height() - drept.height()) < 0.5,
+                 qPrintable(QStringLiteral("turned (%1, %2)-(%3, %4), upright (%5, %6)-(%7, %8)")
+                                .arg(rotit.left()).arg(rotit.top()).arg(rotit.right()).arg(rotit.bottom())
+                                .arg(drept.left()).arg(drept.top()).arg(drept.right()).arg(drept.bottom())));
+    }
+
+    void nothingPrinted_data()
+    {
+        QTest::addColumn<bool>("configured");
+        QTest::addColumn<bool>("renunta");
+        QTest::newRow("not calibrated") << false << false;
+        QTest::newRow("dialog cancelled") << true << true;
+    }
+    void nothingPrinted()
+    {
+        QFETCH(bool, configured);
+        QFETCH(bool, renunta);
+        Calibreaza(configured, 2);
+        ImprimantaDeTest::Goleste();
+        TRaspunsDialog r([&](TInsertPaperForm &d) {
+            if (renunta)
+                d.ButonRenunt()->click();
+            else
+                d.ButonOk()->click();
+        });
+        Mesaje::SeteazaUrmatorulRaspuns(Mesaje::Ok);
+        QVERIFY(!Button1Click(nullptr, m_pagina, 0));
+        QVERIFY(ImprimantaDeTest::AsteaptaCoadaGoala());
+        QVERIFY(ImprimantaDeTest::AsteaptaPdfNou({}, 2000).isEmpty());
+    }
+
+    // The printer vanishes while the sheet is being inserted: the user is told, nothing
+    // is printed, the margins confirmed are written.
+    void printerGone()
+    {
+        if (::geteuid() != 0)
+            QSKIP("adding a CUPS queue needs root");
+        const QString coada = QStringLiteral("LauridexDisparuta");
+        QCOMPARE(QProcess::execute(QStringLiteral("lpadmin"), {"-p", coada, "-v", "cups-pdf:/lauridex", "-E"}), 0);
+        SeteazaImprimantaCurenta(coada);
+        Calibreaza(true, 2);
+        ImprimantaDeTest::Goleste();
+        TRaspunsDialog r([&](TInsertPaperForm &d) {
+            QProcess::execute(QStringLiteral("lpadmin"), {"-x", coada});
+            d.MargineStanga()->setText(QStringLiteral("1,5"));
+            d.ButonOk()->click();
+        });
+        Mesaje::SeteazaUrmatorulRaspuns(Mesaje::Ok);
+        const bool tiparit = Button1Click(nullptr, m_pagina, 0);
+        QProcess::execute(QStringLiteral("lpadmin"), {"-x", coada});
+        SeteazaImprimantaCurenta(ImprimantaDeTest::Nume());
+        QVERIFY(!tiparit);
+        QCOMPARE(Mesaje::Istoric().size(), 1);
+        QCOMPARE(Mesaje::Istoric().first().tip, Mesaje::Tip::Eroare);
+        QVERIFY2(Mesaje::Istoric().first().text.contains(coada), qPrintable(Mesaje::Istoric().first().text));
+        QVERIFY(ImprimantaDeTest::AsteaptaPdfNou({}, 2000).isEmpty());
+        TAllStuffReg s;
+        QCOMPARE(s.LeftFront, 1.5);
+    }
+
+    // The wizard's three test pages: three jobs, each drawing in the lower right corner of
+    // the printable area at the scale of the sheet picture.
+    void calibrationPages()
+    {
+        ImprimantaDeTest::Goleste();
+        QRectF arie; // the printable area of a portrait A4 page, in mm from the sheet's corner
+        {
+            TDispozitivImprimanta dc(ImprimantaDeTest::Nume());
+            PregatesteImprimanta(dc, true);
+            const double k = dc.Imprimanta().resolution() / 25.4;
+            arie = QRectF(dc.GetDeviceCaps(TDispozitivTiparire::PHYSICALOFFSETX) / k,
+                          dc.GetDeviceCaps(TDispozitivTiparire::PHYSICALOFFSETY) / k,
+                          dc.GetDeviceCaps(TDispozitivTiparire::HORZRES) / k, dc.GetDeviceCaps(TDispozitivTiparire::VERTRES) / k);
+        }
+        TPrintWiz w;
+        QStringList fisiere;
+        QTimer::singleShot(0, &w, [&] {
+            w.ButonInainte()->click(); // the printer
+            w.Alegere(QStringLiteral("Alimentare frontala"))->click();
+            w.ButonInainte()->click();
+            w.ButonInainte()->click(); // page 2
+            for (int p : {5, 6, 7, 8, 9, 13}) {
+                QCOMPARE(w.Pagina(), p);
+                w.ButonInainte()->click();
+                if (p == 5 || p == 6 || p == 8) {
+                    const QString pdf = ImprimantaDeTest::AsteaptaPdfNou(fisiere);
+                    QVERIFY2(!pdf.isEmpty(), "the test page did not come out");
+                    fisiere.append(pdf);
+                }
+            }
+        });
+        QCOMPARE(w.ShowModal(), int(QDialog::Accepted));
+        QCOMPARE(fisiere.size(), 3);
+        const QStringList titluri{"Prima sageata", "A doua sageata", "Liniile orizonala si verticala"};
+        const TDesenTest desene[3] = {TDesenTest::PrimaSageata, TDesenTest::ADouaSageata, TDesenTest::Linii};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(ImprimantaDeTest::Titlu(fisiere[i]), titluri[i]);
+            const QImage img = ImprimantaDeTest::Pagina(fisiere[i], kDpi);
+            QVERIFY(img.height() > img.width());
+            const QRectF c = ImprimantaDeTest::CernealaMm(img, kDpi);
+            const QSize m = MarimeDesenTest(desene[i]);
+            const QRectF asteptat(arie.right() - arie.width() * m.width() / 677.0, arie.bottom() - arie.height() * m.height() / 1073.0,
+                                  arie.width() * m.width() / 677.0, arie.height() * m.height() / 1073.0);
+            const QString unde = QStringLiteral("%1: ink (%2, %3)-(%4, %5), drawing (%6, %7)-(%8, %9)")
+                                     .arg(titluri[i]).arg(c.left()).arg(c.top()).arg(c.right()).arg(c.bottom())
+                                     .arg(asteptat.left()).arg(asteptat.top()).arg(asteptat.right()).arg(asteptat.bottom());
+            QVERIFY2(c.left() >= asteptat.left() - 0.5 && c.top() >= asteptat.top() - 0.5 && c.right() <= asteptat.right() + 0.5 &&
+                         c.bottom() <= asteptat.bottom() + 0.5,
+                     qPrintable(unde));
+            // The lines and the first arrow reach the drawing's edges.
+            if (i != 1)
+                QVERIFY2(qAbs(c.right() - asteptat.right()) < 1 && qAbs(c.bottom() - asteptat.bottom()) < 1 &&
+                             qAbs(c.left() - asteptat.left()) < 1,
+                         qPrintable(unde));
+        }
+        TAllStuffReg s;
+        QVERIFY(s.Configured);
+        QCOMPARE(int(s.FeedMode), 2);
+        QCOMPARE(s.PrinterName, ImprimantaDeTest::Nume());
+    }
+};
+
+QTEST_MAIN(TstTiparireCups)
+#include "tst_tiparirecups.moc"
