@@ -11,6 +11,10 @@
 #include <QThread>
 #include <QTransform>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace ImprimantaDeTest {
 
 namespace {
@@ -42,6 +46,15 @@ QString DeCeNuEste()
         return QStringLiteral("the queue %1 is missing").arg(Nume());
     if (!QFileInfo(Folder()).isDir())
         return QStringLiteral("%1 is missing").arg(Folder());
+    // The queue and its folder are the machine's: test runs of other checkouts print there
+    // too. One test program at a time holds them, until it ends.
+    static int blocare = -1;
+    if (blocare < 0) {
+        blocare = ::open(QFile::encodeName(Folder() + QStringLiteral("/.lauridex-teste.lock")).constData(),
+                         O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (blocare < 0 || ::flock(blocare, LOCK_EX) != 0)
+            return QStringLiteral("cannot lock %1").arg(Folder());
+    }
     return QString();
 }
 

@@ -12,7 +12,9 @@ namespace ImprimantaDeTest {
 QString Nume();   // "LauridexPDF"
 QString Folder(); // where cups-pdf writes the queue's files
 
-// Empty when the scheduler answers and the queue exists, else why not.
+// Empty when the scheduler answers and the queue exists, else why not. The first call
+// that finds it waits until no other test program of the machine holds the queue, and
+// holds it until this program ends.
 QString DeCeNuEste();
 
 // Removes the PDF files of the queue's folder (a job with the same title would write the
