@@ -285,6 +285,11 @@ private Q_SLOTS:
         TPrintWiz w;
         QStringList fisiere;
         QTimer::singleShot(0, &w, [&] {
+            // A failed check below must not leave the wizard open for ever.
+            struct TInchide {
+                TPrintWiz &w;
+                ~TInchide() { if (w.isVisible() && w.Pagina() != 13) w.reject(); }
+            } inchide{w};
             w.ButonInainte()->click(); // the printer
             w.Alegere(QStringLiteral("Alimentare frontala"))->click();
             w.ButonInainte()->click();
