@@ -27,6 +27,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QTabWidget>
 #include <QSocketNotifier>
 
 #ifndef Q_OS_WIN
@@ -116,6 +117,10 @@ void InregistreazaFerestrele()
         TWarningPrintSplash avertisment;
         avertisment.exec();
     });
+    // "Tipareste" prints the page of the active tab.
+    TPrintLauridex::ComandaTiparire() = [](TPrintLauridex *f) {
+        Button1Click(f, f->FormularDePrintat1(), f->Pagini()->currentIndex());
+    };
     // The printing windows come first among the hidden start-up windows.
     f.FerestreLaPornire.append(CreeazaInsertPaperForm);
     f.FerestreLaPornire.append(CreeazaPrintWizLaPornire);
