@@ -69,7 +69,10 @@ void TDM::Conecteaza()
                        .arg(profil->NumeClasa()));
 
     const QString program = FolderulProgramului();
-    const QString folderDb = CaleInFolder(program, QStringLiteral("DB"));
+    // An installed copy keeps its database in the user's data folder (moved there from
+    // beside the program on its first start); a copy in a writable folder keeps it beside itself.
+    PregatesteFolderulDatelor();
+    const QString folderDb = CaleInFolder(FolderulDatelor(), QStringLiteral("DB"));
     QDir().mkpath(folderDb);
     const QString cale = CaleInFolder(folderDb, nume + QStringLiteral(".FDB"));
     m_caleBaza = cale;

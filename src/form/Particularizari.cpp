@@ -55,7 +55,7 @@ TListaParticularizareTextArea &TListaParticularizareTextArea::Lista()
 {
     auto &lista = ListaRularii();
     if (!lista)
-        lista = new TListaParticularizareTextArea(CaleInFolder(FolderulProgramului(), QStringLiteral("licenta.lic")));
+        lista = new TListaParticularizareTextArea(CaleInFolder(FolderulDatelor(), QStringLiteral("licenta.lic")));
     return *lista;
 }
 

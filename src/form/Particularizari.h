@@ -32,7 +32,8 @@ private:
     QPointer<TFontFormular> m_font;
 };
 
-// Every adjustment of the installation, kept in "licenta.lic" beside the program.
+// Every adjustment of the installation, kept in "licenta.lic" in the data folder (beside the
+// program unless the copy is installed, see FolderulDatelor).
 class TListaParticularizareTextArea {
 public:
     // Loads the file when it exists; a damaged file fails with "Invalid format" or the
@@ -43,7 +44,7 @@ public:
     TListaParticularizareTextArea(const TListaParticularizareTextArea &) = delete;
     TListaParticularizareTextArea &operator=(const TListaParticularizareTextArea &) = delete;
 
-    // The list of this run, created and loaded from FolderulProgramului() on first use.
+    // The list of this run, created and loaded from FolderulDatelor() on first use.
     static TListaParticularizareTextArea &Lista();
     // Forgets the list of this run without saving it (tests that change the program folder).
     static void UitaLista();
