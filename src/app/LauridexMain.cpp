@@ -1,6 +1,7 @@
 #include "app/LauridexMain.h"
 
 #include "app/EroareGenerala.h"
+#include "app/MeniuBazaDeDate.h"
 #include "app/Plasare.h"
 
 #include <QAction>
@@ -39,6 +40,9 @@ TLauridexMain::TLauridexMain(QWidget *parent) : QMainWindow(parent)
     MeniuPreluareDate = menuBar()->addMenu(QStringLiteral("Preluare date"));
     ImportDinExcel = adauga(MeniuPreluareDate, "Import din Excel", bool(f.ImportDinExcel),
                             &TLauridexMain::ImportDinExcelClick);
+    MeniuBazaDeDate = menuBar()->addMenu(QStringLiteral("Baza de date"));
+    SalvareBaza = adauga(MeniuBazaDeDate, "Salvare (backup)...", true, &TLauridexMain::SalvareBazaClick);
+    RestaurareBaza = adauga(MeniuBazaDeDate, "Restaurare...", true, &TLauridexMain::RestaurareBazaClick);
     MeniuAjutor = menuBar()->addMenu(QStringLiteral("Ajutor"));
     DespreNoi = adauga(MeniuAjutor, "Despre noi", bool(f.DespreNoi), &TLauridexMain::DespreNoiClick);
 
@@ -105,4 +109,17 @@ void TLauridexMain::DespreNoiClick()
     hide();
     ArataModal(FerestreLauridex().DespreNoi);
     show();
+}
+
+void TLauridexMain::SalvareBazaClick()
+{
+    MeniuBazaDeDate::Salvare(this);
+}
+
+void TLauridexMain::RestaurareBazaClick()
+{
+    // The list shows the restored database.
+    const TFerestreLauridex &f = FerestreLauridex();
+    if (MeniuBazaDeDate::Restaurare(this) && m_listaElevi && f.ReincarcaListaElevi)
+        RuleazaCuRaportare([&] { f.ReincarcaListaElevi(m_listaElevi); });
 }

@@ -41,12 +41,15 @@ public:
 
     QMenu *MeniuConfigurare = nullptr;
     QMenu *MeniuPreluareDate = nullptr;
+    QMenu *MeniuBazaDeDate = nullptr;
     QMenu *MeniuAjutor = nullptr;
     QAction *ConfigurareDiploma = nullptr;
     QAction *ConfigurareScoala = nullptr;
     QAction *ConfigurareNota = nullptr;
     QAction *ConfigurareImprimanta = nullptr;
     QAction *ImportDinExcel = nullptr;
+    QAction *SalvareBaza = nullptr;    // "Salvare (backup)..."
+    QAction *RestaurareBaza = nullptr; // "Restaurare..."
     QAction *DespreNoi = nullptr;
 
     // The pupil list frame, or nullptr until its module provides one.
@@ -63,6 +66,8 @@ private:
     void ConfigurareImprimantaClick();
     void ImportDinExcelClick();
     void DespreNoiClick();
+    void SalvareBazaClick();
+    void RestaurareBazaClick();
 
     QWidget *m_listaElevi = nullptr;
 };

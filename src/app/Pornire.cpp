@@ -7,6 +7,7 @@
 #include "app/ListaElevi.h"
 #include "app/ListaGenerica.h"
 #include "app/ConfigurareDiploma.h"
+#include "app/MeniuBazaDeDate.h"
 #include "app/Plasare.h"
 #include "app/PrezentatorMesaje.h"
 #include "app/Splash.h"
@@ -197,6 +198,7 @@ int PornesteLauridex(int argc, char **argv)
         TDM dm;
         CreeazaModululDeDate(dm);
         InstaleazaSemnalele();
+        MeniuBazaDeDate::CopiaZilnicaLaPornire();
 
         InregistreazaFerestrele();
         TLauridexMain principal;

@@ -1,0 +1,411 @@
+#include "db/CopiiDeSiguranta.h"
+
+#include "db/DM.h"
+#include "text/Ceas.h"
+#include "text/Eroare.h"
+#include "text/FolderProgram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <optional>
+
+#include <firebird/Interface.h>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace fb = Firebird;
+
+namespace {
+
+struct TMotorServicii {
+    fb::IMaster *master = nullptr;
+    fb::IUtil *util = nullptr;
+};
+
+TMotorServicii &MS()
+{
+    static TMotorServicii m = [] {
+        PregatesteFolderulDeBlocare();
+        TMotorServicii r;
+        r.master = fb::fb_get_master_interface();
+        r.util = r.master->getUtilInterface();
+        return r;
+    }();
+    return m;
+}
+
+QString TextulErorii(const fb::FbException &e)
+{
+    char buf[4096];
+    MS().util->formatStatus(buf, sizeof buf, e.getStatus());
+    return QString::fromUtf8(buf).trimmed();
+}
+
+// Owns what the services calls hand out, so every path out releases them.
+struct TSesiune {
+    fb::IStatus *status = MS().master->getStatus();
+    fb::ThrowStatusWrapper st{status};
+    fb::IProvider *provider = MS().master->getDispatcher();
+    fb::IService *svc = nullptr;
+
+    ~TSesiune()
+    {
+        if (svc) {
+            fb::CheckStatusWrapper ignorat(MS().master->getStatus());
+            svc->detach(&ignorat);
+            if (ignorat.getState() & fb::IStatus::STATE_ERRORS)
+                svc->release();
+            ignorat.dispose();
+        }
+        provider->release();
+        status->dispose();
+    }
+};
+
+QString ValoareParametru(const QStringList &parametri, const QString &nume)
+{
+    for (const QString &p : parametri) {
+        const int egal = p.indexOf(QLatin1Char('='));
+        if (egal > 0 && p.left(egal).trimmed().compare(nume, Qt::CaseInsensitive) == 0)
+            return p.mid(egal + 1);
+    }
+    return QString();
+}
+
+// The embedded engine runs gbak's work inside this process, and gbak asks on the console for
+// the next volume when a backup file ends too soon: with a terminal behind the program it
+// would wait there for ever. While a local service runs, the standard input is empty.
+class TFaraIntrareStandard {
+public:
+    TFaraIntrareStandard()
+    {
+#ifndef Q_OS_WIN
+        m_salvat = ::dup(0);
+        const int nul = ::open("/dev/null", O_RDONLY);
+        if (nul >= 0) {
+            ::dup2(nul, 0);
+            ::close(nul);
+        }
+#endif
+    }
+    ~TFaraIntrareStandard()
+    {
+#ifndef Q_OS_WIN
+        if (m_salvat >= 0) {
+            ::dup2(m_salvat, 0);
+            ::close(m_salvat);
+        }
+#endif
+    }
+    TFaraIntrareStandard(const TFaraIntrareStandard &) = delete;
+    TFaraIntrareStandard &operator=(const TFaraIntrareStandard &) = delete;
+
+private:
+    int m_salvat = -1;
+};
+
+// Runs one services action and hands every line of its report to `progres`. The engine's
+// failure (a damaged backup, a file it cannot write) comes back from the query that reads
+// the report, and is thrown as EZel.
+void RuleazaServiciu(const QString &server, const QStringList &parametri,
+                     const std::function<void(fb::IXpbBuilder *, fb::ThrowStatusWrapper *)> &actiune, const TProgresCopie &progres)
+{
+    std::optional<TFaraIntrareStandard> faraIntrare;
+    if (server.isEmpty())
+        faraIntrare.emplace();
+    TSesiune s;
+    fb::IXpbBuilder *atasare = nullptr;
+    fb::IXpbBuilder *start = nullptr;
+    try {
+        atasare = MS().util->getXpbBuilder(&s.st, fb::IXpbBuilder::SPB_ATTACH, nullptr, 0);
+        const QString utilizator = ValoareParametru(parametri, QStringLiteral("USER_NAME"));
+        const QString parola = ValoareParametru(parametri, QStringLiteral("password"));
+        if (!utilizator.isEmpty())
+            atasare->insertString(&s.st, isc_spb_user_name, utilizator.toUtf8().constData());
+        if (!parola.isEmpty())
+            atasare->insertString(&s.st, isc_spb_password, parola.toUtf8().constData());
+        const QByteArray manager = (server.isEmpty() ? QString() : server + QLatin1Char(':')).toUtf8() + "service_mgr";
+        s.svc = s.provider->attachServiceManager(&s.st, manager.constData(), atasare->getBufferLength(&s.st),
+                                                 atasare->getBuffer(&s.st));
+
+        start = MS().util->getXpbBuilder(&s.st, fb::IXpbBuilder::SPB_START, nullptr, 0);
+        actiune(start, &s.st);
+        start->insertTag(&s.st, isc_spb_verbose);
+        s.svc->start(&s.st, start->getBufferLength(&s.st), start->getBuffer(&s.st));
+
+        const unsigned char cerere[] = {isc_info_svc_line};
+        unsigned char raspuns[16384];
+        for (;;) {
+            s.svc->query(&s.st, 0, nullptr, sizeof cerere, cerere, sizeof raspuns, raspuns);
+            const unsigned char *p = raspuns;
+            bool gata = false;
+            while (p < raspuns + sizeof raspuns && *p != isc_info_end) {
+                const unsigned char eticheta = *p++;
+                if (eticheta == isc_info_svc_line) {
+                    const int n = p[0] | (p[1] << 8);
+                    p += 2;
+                    if (n == 0) {
+                        gata = true;
+                        break;
+                    }
+                    if (progres)
+                        progres(QString::fromUtf8(reinterpret_cast<const char *>(p), n));
+                    p += n;
+                } else if (eticheta == isc_info_truncated || eticheta == isc_info_data_not_ready
+                           || eticheta == isc_info_svc_timeout) {
+                    break;
+                } else {
+                    throw EZel(QStringLiteral("Raspuns neasteptat de la serviciile bazei de date (%1)").arg(eticheta));
+                }
+            }
+            if (gata)
+                break;
+        }
+    } catch (const fb::FbException &e) {
+        if (atasare)
+            atasare->dispose();
+        if (start)
+            start->dispose();
+        throw EZel(TextulErorii(e));
+    } catch (...) {
+        if (atasare)
+            atasare->dispose();
+        if (start)
+            start->dispose();
+        throw;
+    }
+    atasare->dispose();
+    start->dispose();
+}
+
+QString Nativ(const QString &cale)
+{
+    return QDir::toNativeSeparators(cale);
+}
+
+} // namespace
+
+TNumeBaza DesparteNumeleBazei(const QString &nume)
+{
+    // "C:\\..." is a drive and "/a:b" a local path, not a server: a server name is longer
+    // than one letter and is no path.
+    const int doua = nume.indexOf(QLatin1Char(':'));
+    const QString inainte = nume.left(doua);
+    if (doua > 1 && !inainte.startsWith(QLatin1Char('/')) && !inainte.contains(QLatin1Char('\\')))
+        return {inainte, nume.mid(doua + 1)};
+    return {QString(), nume};
+}
+
+void SalveazaBaza(const QString &baza, const QStringList &parametri, const QString &fbk, const TProgresCopie &progres)
+{
+    const TNumeBaza nb = DesparteNumeleBazei(baza);
+    // A local copy is written under another name and renamed when complete; a copy on a
+    // server is named as the user asked (its folder is the server's).
+    const bool local = nb.server.isEmpty();
+    const QString tinta = local ? fbk + QStringLiteral(".partial") : fbk;
+    if (local) {
+        QFile::remove(tinta);
+        QDir().mkpath(QFileInfo(fbk).absolutePath());
+    }
+    try {
+        RuleazaServiciu(nb.server, parametri, [&](fb::IXpbBuilder *b, fb::ThrowStatusWrapper *st) {
+            b->insertTag(st, isc_action_svc_backup);
+            b->insertString(st, isc_spb_dbname, QFile::encodeName(nb.cale).constData());
+            b->insertString(st, isc_spb_bkp_file, QFile::encodeName(tinta).constData());
+        }, progres);
+    } catch (const EZel &e) {
+        if (local)
+            QFile::remove(tinta);
+        throw EZel(QStringLiteral("Salvarea bazei de date %1 in %2 nu a reusit:\n%3")
+                       .arg(Nativ(baza), Nativ(fbk), e.Mesaj()));
+    }
+    if (local) {
+        if (QFileInfo(tinta).size() == 0) {
+            QFile::remove(tinta);
+            throw EZel(QStringLiteral("Salvarea bazei de date %1 nu a scris nimic in %2").arg(Nativ(baza), Nativ(fbk)));
+        }
+        QFile::remove(fbk);
+        if (!QFile::rename(tinta, fbk)) {
+            QFile::remove(tinta);
+            throw EZel(QStringLiteral("Nu pot scrie copia %1").arg(Nativ(fbk)));
+        }
+    }
+}
+
+void RestaureazaBaza(const QString &fbk, const QStringList &parametri, const QString &bazaNoua, const TProgresCopie &progres)
+{
+    const TNumeBaza nb = DesparteNumeleBazei(bazaNoua);
+    if (nb.server.isEmpty()) {
+        if (QFileInfo::exists(bazaNoua))
+            throw EZel(QStringLiteral("Fisierul %1 exista deja").arg(Nativ(bazaNoua)));
+        if (!QFileInfo(fbk).isFile())
+            throw EZel(QStringLiteral("Nu gasesc copia %1").arg(Nativ(fbk)));
+    }
+    try {
+        RuleazaServiciu(nb.server, parametri, [&](fb::IXpbBuilder *b, fb::ThrowStatusWrapper *st) {
+            b->insertTag(st, isc_action_svc_restore);
+            b->insertString(st, isc_spb_bkp_file, QFile::encodeName(fbk).constData());
+            b->insertString(st, isc_spb_dbname, QFile::encodeName(nb.cale).constData());
+            b->insertInt(st, isc_spb_options, isc_spb_res_create);
+        }, progres);
+    } catch (const EZel &e) {
+        if (nb.server.isEmpty())
+            QFile::remove(bazaNoua);
+        throw EZel(QStringLiteral("Restaurarea copiei %1 nu a reusit:\n%2").arg(Nativ(fbk), e.Mesaj()));
+    }
+}
+
+QString NumeCopie(const QDate &zi)
+{
+    return QStringLiteral("Lauridex-%1.fbk").arg(zi.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+int TabeleDeCopiat(TDM &dm)
+{
+    const bool propria = !dm.Tr.InTransaction();
+    TQuery q(dm.Db, dm.Tr);
+    int n = 0;
+    try {
+        if (propria)
+            dm.Tr.StartTransaction();
+        q.SetSQL(QStringLiteral("SELECT COUNT(*) AS N FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                                "AND RDB$VIEW_BLR IS NULL"));
+        q.Open();
+        n = static_cast<int>(q.AsInt(QStringLiteral("N")));
+        q.Close();
+        if (propria)
+            dm.Tr.Rollback();
+    } catch (...) {
+        q.Close();
+        if (propria && dm.Tr.InTransaction())
+            dm.Tr.Rollback();
+        throw;
+    }
+    return n;
+}
+
+void SalveazaBazaCurenta(TDM &dm, const QString &fbk, const TProgresCopie &progres)
+{
+    if (!dm.Db.Connected())
+        throw EZel(QStringLiteral("Baza de date nu este deschisa"));
+    SalveazaBaza(dm.Db.DatabaseName, dm.Db.Params, fbk, progres);
+}
+
+void RestaureazaBazaCurenta(TDM &dm, const QString &fbk, const TProgresCopie &progres)
+{
+    const QString curenta = dm.Db.DatabaseName;
+    if (curenta.isEmpty())
+        throw EZel(QStringLiteral("Baza de date nu este deschisa"));
+    if (!DesparteNumeleBazei(curenta).server.isEmpty())
+        throw EZel(QStringLiteral("Baza de date %1 este pe un server: restaurarea o face administratorul serverului "
+                                  "(gbak), cu programele oprite pe toate calculatoarele.").arg(curenta));
+    if (dm.Tr.InTransaction())
+        throw EZel(QStringLiteral("Nu pot restaura baza de date in timpul unei tranzactii"));
+
+    const QFileInfo fi(curenta);
+    const QString baza = fi.completeBaseName();
+    const QString noua = CaleInFolder(fi.absolutePath(), baza + QStringLiteral(".restaurare.FDB"));
+    const QString veche = CaleInFolder(fi.absolutePath(), baza + QStringLiteral(".inainte-de-restaurare.FDB"));
+    QFile::remove(noua); // what a restore broken off by a crash left behind
+    RestaureazaBaza(fbk, dm.Db.Params, noua, progres);
+
+    // The restored file must be a database of this program, of a version it can open.
+    try {
+        TBazaDeDate db;
+        db.DatabaseName = noua;
+        db.Params = dm.Db.Params;
+        db.Open();
+        TTranzactie tr(db);
+        TQuery q(db, tr);
+        tr.StartTransaction();
+        QString versiune;
+        try {
+            q.SetSQL(QStringLiteral("SELECT COUNT(*) AS N FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN "
+                                    "('CONFID_DB', 'TABELE', 'ELEVI', 'DATE', 'PROFIL_DIPLOMA')"));
+            q.Open();
+            const qint64 tabele = q.AsInt(QStringLiteral("N"));
+            q.Close();
+            if (tabele != 5)
+                throw EZel(QStringLiteral("Copia nu este o baza de date Lauridex (ii lipsesc tabelele programului)"));
+            q.SetSQL(QStringLiteral("SELECT VERSIUNE FROM CONFID_DB"));
+            q.Open();
+            if (q.Eof())
+                throw EZel(QStringLiteral("Copia nu are versiunea bazei de date (CONFID_DB este goala)"));
+            const qint64 v = q.AsInt(QStringLiteral("VERSIUNE"));
+            q.Close();
+            if (v < 1 || v > TDM::VersiuneaSchemei)
+                throw EZel(QStringLiteral("Copia are versiunea %1 a bazei de date; programul cunoaste versiunile 1-%2")
+                               .arg(v).arg(TDM::VersiuneaSchemei));
+            versiune = QString::number(v);
+        } catch (...) {
+            tr.Rollback();
+            throw;
+        }
+        tr.Rollback();
+        db.Close();
+    } catch (const EZel &e) {
+        QFile::remove(noua);
+        throw EZel(QStringLiteral("Copia %1 nu poate inlocui baza de date:\n%2").arg(Nativ(fbk), e.Mesaj()));
+    }
+
+    // The swap: from here on the current database is closed; every failure puts it back.
+    dm.Db.Close();
+    QFile::remove(veche);
+    auto redeschide = [&dm] {
+        dm.Conecteaza();
+        dm.ActualizeazaSchema();
+        dm.SincronizeazaLaPornire();
+    };
+    if (!QFile::rename(curenta, veche)) {
+        QFile::remove(noua);
+        redeschide();
+        throw EZel(QStringLiteral("Nu pot muta baza de date curenta %1; nu am schimbat nimic").arg(Nativ(curenta)));
+    }
+    if (!QFile::rename(noua, curenta)) {
+        QFile::rename(veche, curenta);
+        QFile::remove(noua);
+        redeschide();
+        throw EZel(QStringLiteral("Nu pot pune copia restaurata in locul bazei de date %1; nu am schimbat nimic")
+                       .arg(Nativ(curenta)));
+    }
+    try {
+        redeschide();
+    } catch (const EZel &e) {
+        dm.Db.Close();
+        QFile::remove(curenta);
+        QFile::rename(veche, curenta);
+        redeschide();
+        throw EZel(QStringLiteral("Baza de date restaurata nu a putut fi deschisa; am pus inapoi baza de date "
+                                  "dinainte.\n%1").arg(e.Mesaj()));
+    }
+}
+
+QString CopieZilnica(TDM &dm, int pastrate)
+{
+    const QString curenta = dm.Db.DatabaseName;
+    if (curenta.isEmpty() || !DesparteNumeleBazei(curenta).server.isEmpty())
+        return QString();
+    const QString folder = CaleInFolder(QFileInfo(curenta).absolutePath(), QStringLiteral("Copii"));
+    const QString copie = CaleInFolder(folder, NumeCopie(Ceas::Acum().date()));
+    if (QFileInfo::exists(copie))
+        return QString();
+    if (!QDir().mkpath(folder))
+        throw EZel(QStringLiteral("Nu pot crea folderul copiilor %1").arg(Nativ(folder)));
+    SalveazaBazaCurenta(dm, copie);
+
+    // The names sort by date; anything else in the folder is the user's and is left alone.
+    static const QRegularExpression numeCopie(QStringLiteral("^Lauridex-\\d{4}-\\d{2}-\\d{2}\\.fbk$"));
+    QStringList copii;
+    for (const QString &n : QDir(folder).entryList(QDir::Files, QDir::Name))
+        if (numeCopie.match(n).hasMatch())
+            copii.append(n);
+    while (copii.size() > pastrate)
+        QFile::remove(CaleInFolder(folder, copii.takeFirst()));
+    return copie;
+}
