@@ -153,10 +153,11 @@ private Q_SLOTS:
             if (!m.hasMatch())
                 continue;
             // Where the library was found, then which package owns that file.
-            static const QRegularExpression unde(QStringLiteral("=> (\\S+)"));
+            // "libx.so.1 => /lib/.../libx.so.1 (0x...)", or for the loader its own path.
+            static const QRegularExpression unde(QStringLiteral("(/\\S+)"));
             QString cale;
             for (const QString &ll : l.iesire.split(QLatin1Char('\n')))
-                if (ll.trimmed().startsWith(m.captured(1) + QLatin1Char(' ')))
+                if (ll.contains(m.captured(1)))
                     cale = unde.match(ll).captured(1);
             QVERIFY2(!cale.isEmpty(), qPrintable(m.captured(1)));
             TRezultat s = Ruleaza(QStringLiteral("dpkg"), {QStringLiteral("-S"), cale});

@@ -81,7 +81,8 @@ private Q_SLOTS:
         QCOMPARE(w.windowTitle(), QStringLiteral("Lauridex"));
         QCOMPARE(Meniu(w), (QStringList{"Configurare", "  Configurare diploma", "  Configurare scoala", "-",
                                         "  Configurare nota", "  Configurare imprimanta", "Preluare date",
-                                        "  Import din Excel", "Ajutor", "  Despre noi"}));
+                                        "  Import din Excel", "Baza de date", "  Salvare (backup)...",
+                                        "  Restaurare...", "Ajutor", "  Despre noi"}));
         // Nothing registered: every item is there and disabled.
         for (QAction *a : {w.ConfigurareDiploma, w.ConfigurareScoala, w.ConfigurareNota, w.ConfigurareImprimanta,
                            w.ImportDinExcel, w.DespreNoi})
