@@ -68,6 +68,13 @@ private:
     QProgressDialog m_d;
 };
 
+// The user's documents folder when it exists, else the home folder.
+QString FolderulPropus()
+{
+    const QString documente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documente.isEmpty() && QFileInfo(documente).isDir() ? documente : QDir::homePath();
+}
+
 QString DataFisierului(const QString &cale)
 {
     return QFileInfo(cale).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
@@ -84,9 +91,7 @@ bool Salvare(QWidget *proprietar)
 {
     try {
         TDM &dm = DM();
-        const QString documente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        const QString propus = CaleInFolder(documente.isEmpty() ? QDir::homePath() : documente,
-                                            NumeCopie(Ceas::Acum().date()));
+        const QString propus = CaleInFolder(FolderulPropus(), NumeCopie(Ceas::Acum().date()));
         const QString fisier = AlegeFisier(proprietar, true, propus);
         if (fisier.isEmpty())
             return false;
@@ -107,8 +112,7 @@ bool Restaurare(QWidget *proprietar)
 {
     try {
         TDM &dm = DM();
-        const QString documente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        const QString fisier = AlegeFisier(proprietar, false, documente.isEmpty() ? QDir::homePath() : documente);
+        const QString fisier = AlegeFisier(proprietar, false, FolderulPropus());
         if (fisier.isEmpty())
             return false;
         const QString baza = QDir::toNativeSeparators(dm.Db.DatabaseName);
