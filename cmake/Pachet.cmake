@@ -41,5 +41,5 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Declared by hand: besides the linked libraries the program needs the embedded engine's
 # plugin (firebird3.0-server-core), Qt's X11 platform plugin and the fonts it prints with.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libgcc-s1, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6printsupport6 (>= 6.4), qt6-qpa-plugins, libfbclient2 (>= 3.0), firebird3.0-server-core (>= 3.0), libjpeg62-turbo, zlib1g, libxcb1, libcups2, fonts-liberation2")
+    "libc6, libstdc++6, libgcc-s1, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6printsupport6 (>= 6.4), qt6-qpa-plugins, libfbclient2 (>= 3.0), firebird3.0-server-core (>= 3.0), libjpeg62-turbo, zlib1g, libxcb1, libcups2, libquazip1-qt6-1, fonts-liberation2")
 include(CPack)
