@@ -358,6 +358,12 @@ void TImportExcelExpert::InainteClick()
             Mesaje::Eroare(e.Mesaj());
             return;
         }
+        // Nothing to choose from on the next pages: say so here instead of an empty grid.
+        if (m_randuriFoaie.isEmpty()) {
+            Mesaje::Avertisment(QStringLiteral("In foaia de calcul aleasa nu am gasit nici un rand cu un CNP (13 cifre). "
+                                               "Alegeti alta foaie de calcul sau alt fisier."));
+            return;
+        }
         Arata(2);
         break;
     case 2:

@@ -374,7 +374,8 @@ private Q_SLOTS:
         w.Foi->setCurrentIndex(0);
         Mesaje::GolesteIstoric();
         w.InainteClick();
-        QCOMPARE(w.PaginaCurenta(), 2);
+        // A sheet without a CNP-shaped row stops here with a message.
+        QCOMPARE(w.PaginaCurenta(), randuri.isEmpty() ? 1 : 2);
         QCOMPARE(w.Coloane().size(), coloane);
         QCOMPARE(w.Coloane().last().name, FoaieExcel::LitereColoana(coloane));
         QCOMPARE(w.RanduriFoaie(), randuri);
@@ -382,9 +383,14 @@ private Q_SLOTS:
             QCOMPARE(c.texte.size(), randuri.size());
         const QString mesaj = QStringLiteral("Fisierul Excel din care se face import pare sa aiba mai mult de 1000 de linii de "
                                              "date. Nu se vor prelua date decat din primele 999 de linii!");
-        QCOMPARE(int(Mesaje::Istoric().size()), mesaj1000 ? 1 : 0);
+        QCOMPARE(int(Mesaje::Istoric().size()), mesaj1000 || randuri.isEmpty() ? 1 : 0);
         if (mesaj1000)
             QCOMPARE(UltimulMesaj(), mesaj);
+        if (randuri.isEmpty()) {
+            QCOMPARE(UltimulMesaj(), QStringLiteral("In foaia de calcul aleasa nu am gasit nici un rand cu un CNP (13 cifre). "
+                                                    "Alegeti alta foaie de calcul sau alt fisier."));
+            return;
+        }
         // Reading again makes a new selection dialog; the earlier one lives on.
         QPointer<TExcelSelectieColoana> prima = w.SelectieCurenta();
         w.InapoiClick();
