@@ -56,6 +56,7 @@ QList<TCampProfil> CampuriElevi(TDM &dm)
 // One import through the wizard, from the sheet's choice to the end; milliseconds.
 double Noi(const QString &fisier, int foaie)
 {
+    Mesaje::GolesteIstoric();
     TImportExcelExpert w;
     w.InainteClick();
     w.Formulare->item(0)->setCheckState(Qt::Checked);
@@ -79,8 +80,13 @@ double Noi(const QString &fisier, int foaie)
     }
     Mesaje::SeteazaUrmatorulRaspuns(Mesaje::Ok);
     w.InainteClick();
-    if (w.RanduriPreluate() != kRanduri)
-        throw EZel(QStringLiteral("the wizard imported %1 rows").arg(w.RanduriPreluate()));
+    if (w.RanduriPreluate() != kRanduri) {
+        // The answers queued above also took any error box: name what the wizard said.
+        QString spus;
+        for (const Mesaje::Afisare &a : Mesaje::Istoric())
+            spus += QStringLiteral("\n  ") + a.text;
+        throw EZel(QStringLiteral("the wizard imported %1 rows; it said:%2").arg(w.RanduriPreluate()).arg(spus));
+    }
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -252,6 +258,7 @@ double Brut(const QString &cale, const QList<QStringList> &randuri, const QList<
 
 int main(int argc, char **argv)
 {
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")).toUtf8());
     QApplication app(argc, argv);
     try {
         InregistreazaProfilulLX();
