@@ -301,17 +301,11 @@ void TListaElevi::StergeClick()
     if (!Mesaje::Intreaba(QStringLiteral("Doriti sa stergeti elevul: ")))
         return;
     TDM &dm = DM();
-    dm.Tr.StartTransaction();
-    try {
+    InTranzactie(dm, [&] {
         dm.Q1.SetSQL(QStringLiteral("delete from ELEVI where ID_ELEVI = :ID_ELEVI"));
         dm.Q1.SetParamInt(QStringLiteral("ID_ELEVI"), id);
         dm.Q1.ExecSQL();
-        dm.Tr.Commit();
-    } catch (...) {
-        if (dm.Tr.InTransaction())
-            dm.Tr.Rollback();
-        throw;
-    }
+    });
     Reincarca();
 }
 

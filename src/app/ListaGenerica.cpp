@@ -146,17 +146,11 @@ void TListaGenerica::StergeClick()
         return;
     VerificaNumeTabelEntitate(Tabel);
     TDM &dm = DM();
-    dm.Tr.StartTransaction();
-    try {
+    InTranzactie(dm, [&] {
         dm.Q1.SetSQL(QStringLiteral("delete from %1 where ID_%1 = :ID").arg(Tabel));
         dm.Q1.SetParamInt(QStringLiteral("ID"), id);
         dm.Q1.ExecSQL();
-        dm.Tr.Commit();
-    } catch (...) {
-        if (dm.Tr.InTransaction())
-            dm.Tr.Rollback();
-        throw;
-    }
+    });
     IncarcaLista();
 }
 

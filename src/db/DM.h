@@ -53,3 +53,19 @@ TDM *DMCurent();
 // How the process ends when neither the database nor the blank exists. The default is
 // std::exit; tests replace it (an empty function restores the default).
 void SeteazaTerminareaProcesului(std::function<void(int)> terminare);
+
+// Runs `lucru` in a transaction of its own and commits it; on any error rolls it back
+// (which closes every query it left open) and passes the error on.
+template <class F>
+void InTranzactie(TDM &dm, F &&lucru)
+{
+    dm.Tr.StartTransaction();
+    try {
+        lucru();
+        dm.Tr.Commit();
+    } catch (...) {
+        if (dm.Tr.InTransaction())
+            dm.Tr.Rollback();
+        throw;
+    }
+}

@@ -2,6 +2,7 @@
 // what it prints (to a recording surface here; tst_tiparirecups prints on the CUPS queue)
 // and what it stores in the printer settings in every outcome.
 #include "InregistrareComuna.h"
+#include "RaspunsDialog.h"
 #include "form/FormularDePrintat.h"
 #include "form/FormularTextArea.h"
 #include "form/Macheta.h"
@@ -24,30 +25,6 @@
 #include <functional>
 
 namespace {
-// Acts on the insertion dialog each time it shows; counts the shows.
-class TRaspunsDialog : public QObject {
-public:
-    explicit TRaspunsDialog(std::function<void(TInsertPaperForm &)> f) : m_f(std::move(f))
-    {
-        m_t.setInterval(10);
-        QObject::connect(&m_t, &QTimer::timeout, this, [this] {
-            TInsertPaperForm *d = InsertPaperForm();
-            if (d->isVisible() && !m_activ) {
-                m_activ = true;
-                ++Aratari;
-                m_f(*d);
-                m_activ = false;
-            }
-        });
-        m_t.start();
-    }
-    int Aratari = 0;
-
-private:
-    std::function<void(TInsertPaperForm &)> m_f;
-    QTimer m_t;
-    bool m_activ = false;
-};
 
 void Calibreaza(int feedMode, double stanga = 0, double sus = 0)
 {

@@ -13,6 +13,7 @@
 #include "print/Imprimante.h"
 #include "print/InsertPaperForm.h"
 #include "print/PrintWiz.h"
+#include "RaspunsDialog.h"
 #include "print/Tiparire.h"
 #include "settings/Registru.h"
 #include "support/ImprimantaDeTest.h"
@@ -32,30 +33,6 @@
 
 namespace {
 const int kDpi = 150;
-
-class TRaspunsDialog : public QObject {
-public:
-    explicit TRaspunsDialog(std::function<void(TInsertPaperForm &)> f) : m_f(std::move(f))
-    {
-        m_t.setInterval(10);
-        QObject::connect(&m_t, &QTimer::timeout, this, [this] {
-            TInsertPaperForm *d = InsertPaperForm();
-            if (d->isVisible() && !m_activ) {
-                m_activ = true;
-                ++Aratari;
-                m_f(*d);
-                m_activ = false;
-            }
-        });
-        m_t.start();
-    }
-    int Aratari = 0;
-
-private:
-    std::function<void(TInsertPaperForm &)> m_f;
-    QTimer m_t;
-    bool m_activ = false;
-};
 
 void Calibreaza(bool configured, int feedMode)
 {
