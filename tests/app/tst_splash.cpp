@@ -4,6 +4,7 @@
 #include "app/SplashVersiune.h"
 #include "form/ResurseExterne.h"
 #include "text/FolderProgram.h"
+#include "text/Mesaje.h"
 #include "widgets/Plasare.h"
 
 #include <QApplication>
@@ -467,23 +468,32 @@ private Q_SLOTS:
             w.show();
             bool principalaAscunsa = false;
             bool despreVizibila = false;
-            QTimer::singleShot(0, &w, [&] {
-                principalaAscunsa = !w.isVisible();
+            // Looks for the about window on every turn of whichever loop runs, rather
+            // than counting on one queued call landing inside the about window's loop.
+            QTimer cauta;
+            cauta.setInterval(10);
+            QObject::connect(&cauta, &QTimer::timeout, &w, [&] {
                 for (QWidget *t : QApplication::topLevelWidgets()) {
                     if (auto *a = qobject_cast<TAboutSplash *>(t); a && a->isVisible()) {
                         despreVizibila = true;
+                        principalaAscunsa = !w.isVisible();
                         QTest::mouseClick(a->ButonOk(), Qt::LeftButton);
                     }
                 }
             });
+            cauta.start();
             QTimer::singleShot(15000, &w, [] {
                 for (QWidget *t : QApplication::topLevelWidgets())
                     if (auto *a = qobject_cast<TAboutSplash *>(t))
                         a->done(99);
             });
+            Mesaje::GolesteIstoric();
             w.DespreNoi->trigger();
-            QVERIFY(principalaAscunsa);
+            cauta.stop();
+            for (const Mesaje::Afisare &m : Mesaje::Istoric())
+                qWarning("message shown: %s", qUtf8Printable(m.text));
             QVERIFY(despreVizibila);
+            QVERIFY(principalaAscunsa);
             QVERIFY(w.isVisible());
         }
         f = salvat;
