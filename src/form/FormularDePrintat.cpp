@@ -293,8 +293,7 @@ void TFormularDePrintat::PrintPage(TDispozitivTiparire &dc, bool mirror, TDirect
                                    double Y)
 {
     Q_UNUSED(director);
-    X += m_deltaStanga;
-    Y += m_deltaSus;
+    const QPointF d = DeplasareTiparire(X, Y);
     for (TFormularTextArea *a : TextAreas())
-        a->PrintTo(dc, mirror, X, Y);
+        a->PrintTo(dc, mirror, d.x(), d.y());
 }

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -107,6 +108,8 @@ public:
     // Prints every text area, the layout moved X mm right and Y mm down (plus the page's
     // deltas), turned by half a turn when mirror. Between the device's BeginDoc and EndDoc.
     void PrintPage(TDispozitivTiparire &dc, bool mirror, TDirectorModificari &director, double X, double Y);
+    // The shift PrintPage gives every area: the margins plus the page's deltas (mm).
+    QPointF DeplasareTiparire(double X, double Y) const { return QPointF(X + m_deltaStanga, Y + m_deltaSus); }
 
     // The window the page belongs to (owner of its fonts, key of its adjustments).
     QObject *Proprietar() const { return m_proprietar.data(); }

@@ -94,6 +94,23 @@ int PozitieX(TAlignment a, int stanga, int latime, int latimeText)
     return stanga;
 }
 
+// A point of the device turned by half a turn about the centre of the sheet.
+QPoint IntoarcePunct(const TDispozitivTiparire &dc, int x, int y)
+{
+    const int pw = dc.GetDeviceCaps(TDispozitivTiparire::PHYSICALWIDTH);
+    const int ph = dc.GetDeviceCaps(TDispozitivTiparire::PHYSICALHEIGHT);
+    const int ox = dc.GetDeviceCaps(TDispozitivTiparire::PHYSICALOFFSETX);
+    const int oy = dc.GetDeviceCaps(TDispozitivTiparire::PHYSICALOFFSETY);
+    return QPoint(pw - x - 2 * ox, ph - y - 2 * oy);
+}
+
+TDreptunghiDispozitiv Intoarce(const TDispozitivTiparire &dc, const TDreptunghiDispozitiv &r)
+{
+    const QPoint a = IntoarcePunct(dc, r.Right, r.Bottom);
+    const QPoint b = IntoarcePunct(dc, r.Left, r.Top);
+    return TDreptunghiDispozitiv{a.x(), a.y(), b.x(), b.y()};
+}
+
 QColor CuloareDelphi(int c)
 {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -250,6 +267,14 @@ void TFormularTextArea::Resize()
     Q_EMIT Redimensionat();
 }
 
+void TFormularTextArea::SeteazaMarcajTaiere(bool v)
+{
+    if (v == m_marcajTaiere)
+        return;
+    m_marcajTaiere = v;
+    Repicteaza();
+}
+
 void TFormularTextArea::Repicteaza()
 {
     ++m_repictari;
@@ -353,6 +378,12 @@ void TFormularTextArea::paintEvent(QPaintEvent *)
         p.setPen(QColor(Qt::black));
         if (pagina && pagina->TextAreaWithBorder())
             p.drawRect(0, 0, width() - 1, height() - 1);
+        if (m_marcajTaiere) {
+            // Screen only: printing goes through PrintTo, which never paints the widget.
+            p.setPen(QPen(QColor(220, 0, 0), 2));
+            p.drawRect(QRectF(1, 1, width() - 2, height() - 2));
+            p.setPen(QColor(Qt::black));
+        }
         if (pagina && a.Deseneaza) {
             const int b = height() - int(std::lround(a.Font.Inaltime - UrcareFont(a.Font)));
             if (pagina->TextAreaBaseLine1()) {
@@ -430,20 +461,20 @@ void TFormularTextArea::PrintTo(TDispozitivTiparire &dc, bool mirror, double X, 
 
     int y = r.Top + hgt - inaltimeText;
     int x = PozitieX(s.Alinere, r.Left, w, latimeText);
-    TDreptunghiDispozitiv c = r;
     if (mirror) {
-        const int pw = dc.GetDeviceCaps(TDispozitivTiparire::PHYSICALWIDTH);
-        const int ph = dc.GetDeviceCaps(TDispozitivTiparire::PHYSICALHEIGHT);
-        const int ox = dc.GetDeviceCaps(TDispozitivTiparire::PHYSICALOFFSETX);
-        const int oy = dc.GetDeviceCaps(TDispozitivTiparire::PHYSICALOFFSETY);
-        x = pw - x - 2 * ox;
-        y = ph - y - 2 * oy;
-        c.Left = pw - r.Right - 2 * ox;
-        c.Right = pw - r.Left - 2 * ox;
-        c.Top = ph - r.Bottom - 2 * oy;
-        c.Bottom = ph - r.Top - 2 * oy;
+        const QPoint p = IntoarcePunct(dc, x, y);
+        x = p.x();
+        y = p.y();
     }
+    const TDreptunghiDispozitiv c = mirror ? Intoarce(dc, r) : r;
     dc.TextRect(QRect(c.Left, c.Top, c.Right - c.Left, c.Bottom - c.Top), x, y, s.Text);
+}
+
+TDreptunghiDispozitiv TFormularTextArea::DreptunghiPeDispozitiv(const TDispozitivTiparire &dc, bool mirror, double X,
+                                                                double Y) const
+{
+    const TDreptunghiDispozitiv r = PrinterRect(dc, X, Y);
+    return mirror ? Intoarce(dc, r) : r;
 }
 
 void TFormularTextArea::enterEvent(QEnterEvent *e)

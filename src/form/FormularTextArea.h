@@ -112,6 +112,9 @@ public:
     QString EffectiveText() const;
     TStilEfectiv StilEfectiv() const;
     TDreptunghiDispozitiv PrinterRect(const TDispozitivTiparire &dc, double X, double Y) const;
+    // Where PrintTo puts the area on the device (its clipping rectangle): PrinterRect,
+    // turned by half a turn about the centre of the sheet when mirror.
+    TDreptunghiDispozitiv DreptunghiPeDispozitiv(const TDispozitivTiparire &dc, bool mirror, double X, double Y) const;
     // The fitted font and text position of the preview at the given logical resolution.
     TAsezareText AsezarePreview(int dpiLogic) const;
 
@@ -123,6 +126,9 @@ public:
         Repicteaza();
     }
     int Repictari() const { return m_repictari; }
+    // A red outline in the preview: the area's value would be cut by the printer.
+    bool MarcajTaiere() const { return m_marcajTaiere; }
+    void SeteazaMarcajTaiere(bool v);
 
     // Click on the area in the preview: the adjustment editing flow lives with the preview.
     static std::function<void(TFormularTextArea *)> &LaClic();
@@ -163,4 +169,5 @@ private:
     bool m_incarcare = false;
     QPointer<QObject> m_proprietar;
     int m_repictari = 0;
+    bool m_marcajTaiere = false;
 };

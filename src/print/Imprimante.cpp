@@ -53,6 +53,10 @@ void PregatesteImprimanta(TDispozitivImprimanta &dc, bool portret)
     p.setFullPage(false);
     p.setPageSize(QPageSize(QPageSize::A4));
     p.setPageOrientation(portret ? QPageLayout::Portrait : QPageLayout::Landscape);
+    // A QPrinter keeps the margins of the printer it was made for (the system's default)
+    // when it is pointed at another one, and Qt's own default margins besides: the page
+    // is laid out on this printer's printable area, as its driver declares it.
+    p.setPageMargins(p.pageLayout().minimumMargins(), p.pageLayout().units());
     p.setColorMode(QPrinter::GrayScale);
     // What the printer is told beyond the page itself (IPP: high quality, monochrome).
     dc.SeteazaOptiune("print-quality", "5");

@@ -4,6 +4,7 @@
 #include "form/FormularDePrintat.h"
 #include "form/Particularizari.h"
 #include "print/AllStuffReg.h"
+#include "print/ArieTiparibila.h"
 #include "print/Imprimante.h"
 #include "print/InsertPaperForm.h"
 #include "text/Conventii.h"
@@ -84,6 +85,8 @@ bool Tipareste(QWidget *fereastra, TFormularDePrintat *pagina, int p)
 
     std::unique_ptr<TDispozitivTiparire> dc = DispozitivPregatit(false);
     const bool mirror = s->FeedMode == 1 || s->FeedMode == 3;
+    if (p == 0 && pagina && !ConfirmaArieTiparibila(*pagina, *dc, mirror, X, Y))
+        return false;
     try {
         dc->BeginDoc(TitluLucrare(p));
         if (p == 0 && pagina)

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -214,6 +215,124 @@ private Q_SLOTS:
         QVERIFY(!Button1Click(nullptr, m_pagina, 0));
         QVERIFY(ImprimantaDeTest::AsteaptaCoadaGoala());
         QVERIFY(ImprimantaDeTest::AsteaptaPdfNou({}, 2000).isEmpty());
+    }
+
+    // Each printer reports the printable area its driver declares, not the margins of the
+    // printer a QPrinter starts with nor Qt's own default margins.
+    void printableArea_data()
+    {
+        QTest::addColumn<QString>("coada");
+        QTest::addColumn<double>("margine");
+        QTest::newRow("to the edge") << ImprimantaDeTest::Nume() << 0.0;
+        QTest::newRow("wide margins") << ImprimantaDeTest::NumeCuMargini() << ImprimantaDeTest::MarginiMm();
+    }
+    void printableArea()
+    {
+        QFETCH(QString, coada);
+        QFETCH(double, margine);
+        const QString motiv = ImprimantaDeTest::DeCeNuEsteCuMargini();
+        if (!motiv.isEmpty())
+            QFAIL(qPrintable(motiv));
+        TDispozitivImprimanta dc(coada);
+        PregatesteImprimanta(dc, false);
+        const double k = dc.Imprimanta().resolution() / 25.4;
+        const double stanga = dc.GetDeviceCaps(TDispozitivTiparire::PHYSICALOFFSETX) / k;
+        const double sus = dc.GetDeviceCaps(TDispozitivTiparire::PHYSICALOFFSETY) / k;
+        const double dreapta = (dc.GetDeviceCaps(TDispozitivTiparire::PHYSICALWIDTH) - dc.GetDeviceCaps(TDispozitivTiparire::HORZRES)) / k - stanga;
+        const double jos = (dc.GetDeviceCaps(TDispozitivTiparire::PHYSICALHEIGHT) - dc.GetDeviceCaps(TDispozitivTiparire::VERTRES)) / k - sus;
+        QVERIFY(dc.GetDeviceCaps(TDispozitivTiparire::PHYSICALWIDTH) > dc.GetDeviceCaps(TDispozitivTiparire::PHYSICALHEIGHT));
+        for (double m : {stanga, sus, dreapta, jos})
+            QVERIFY2(qAbs(m - margine) < 0.2, qPrintable(QStringLiteral("margins %1, %2, %3, %4 mm, expected %5")
+                                                            .arg(stanga).arg(sus).arg(dreapta).arg(jos).arg(margine)));
+    }
+
+    // Before printing, the values the printer would cut are named in one question: No
+    // sends nothing to the queue, Yes prints; where everything fits nothing is asked.
+    void cutWarning_data()
+    {
+        QTest::addColumn<QString>("coada");
+        QTest::addColumn<int>("feedMode");
+        QTest::addColumn<double>("X");
+        QTest::addColumn<int>("raspuns"); // 0: no question expected
+        QTest::newRow("wide margins, no") << ImprimantaDeTest::NumeCuMargini() << 2 << 0.0 << int(Mesaje::Nu);
+        QTest::newRow("wide margins, yes") << ImprimantaDeTest::NumeCuMargini() << 2 << 0.0 << int(Mesaje::Da);
+        QTest::newRow("wide margins, moved right, yes") << ImprimantaDeTest::NumeCuMargini() << 2 << 5.0 << int(Mesaje::Da);
+        QTest::newRow("wide margins, half turn, no") << ImprimantaDeTest::NumeCuMargini() << 1 << 0.0 << int(Mesaje::Nu);
+        QTest::newRow("to the edge") << ImprimantaDeTest::Nume() << 2 << 0.0 << 0;
+    }
+    void cutWarning()
+    {
+        QFETCH(QString, coada);
+        QFETCH(int, feedMode);
+        QFETCH(double, X);
+        QFETCH(int, raspuns);
+        const QString motiv = ImprimantaDeTest::DeCeNuEsteCuMargini();
+        if (!motiv.isEmpty())
+            QFAIL(qPrintable(motiv));
+        // What the printer's edges cut, by the millimetres of the layout (the queue's edges
+        // are alike on every side, so the half turn cuts the same fields).
+        double m = 0;
+        {
+            TDispozitivImprimanta dc(coada);
+            PregatesteImprimanta(dc, false);
+            m = dc.GetDeviceCaps(TDispozitivTiparire::PHYSICALOFFSETX) / (dc.Imprimanta().resolution() / 25.4);
+        }
+        QMap<QString, double> asteptat;
+        for (TFormularTextArea *a : m_pagina->TextAreas()) {
+            const double l = a->_Left() + X, t = a->_Top();
+            const double taiat = std::max({m - l, m - t, l + a->_Width() - (297 - m), t + a->_Height() - (210 - m)});
+            if (taiat > 0)
+                asteptat[a->Denumire1().section(QLatin1Char('.'), 2)] = std::max(asteptat.value(a->Denumire1().section(QLatin1Char('.'), 2)), taiat);
+        }
+        QCOMPARE(asteptat.isEmpty(), raspuns == 0);
+
+        SeteazaImprimantaCurenta(coada);
+        struct TInapoi {
+            ~TInapoi() { SeteazaImprimantaCurenta(ImprimantaDeTest::Nume()); }
+        } inapoi;
+        Calibreaza(true, feedMode);
+        ImprimantaDeTest::Goleste();
+        if (raspuns)
+            Mesaje::SeteazaUrmatorulRaspuns(raspuns);
+        TRaspunsDialog r([&](TInsertPaperForm &d) { Margini(d, X, 0); });
+        const bool tiparit = Button1Click(nullptr, m_pagina, 0);
+        QCOMPARE(Mesaje::RaspunsuriRamase(), 0);
+
+        if (raspuns) {
+            QCOMPARE(Mesaje::Istoric().size(), 1);
+            const QString text = Mesaje::Istoric().first().text;
+            QCOMPARE(Mesaje::Istoric().first().tip, Mesaje::Tip::Intrebare);
+            QVERIFY2(text.endsWith(QStringLiteral("Continuati?")), qPrintable(text));
+            // One line per field: its code, its value, the millimetres at each edge cut.
+            static const QRegularExpression linie(QStringLiteral("^(\\S+) \\(\"[^\"]*\"\\): (.*)$"),
+                                                  QRegularExpression::MultilineOption);
+            QMap<QString, double> gasit;
+            for (auto it = linie.globalMatch(text); it.hasNext();) {
+                const auto mm = it.next();
+                static const QRegularExpression numar(QStringLiteral("(\\d+,\\d) mm"));
+                double cel = 0;
+                for (auto n = numar.globalMatch(mm.captured(2)); n.hasNext();)
+                    cel = std::max(cel, Conventii::StrToFloat(n.next().captured(1)));
+                gasit[mm.captured(1)] = cel;
+            }
+            QCOMPARE(gasit.keys(), asteptat.keys());
+            for (auto it = asteptat.cbegin(); it != asteptat.cend(); ++it)
+                QVERIFY2(qAbs(gasit[it.key()] - it.value()) <= 0.15,
+                         qPrintable(QStringLiteral("%1: %2 mm said, %3 mm by the layout").arg(it.key()).arg(gasit[it.key()]).arg(it.value())));
+        } else {
+            QVERIFY2(Mesaje::Istoric().isEmpty(), qPrintable(Mesaje::Istoric().first().text));
+        }
+
+        if (raspuns == Mesaje::Nu) {
+            QVERIFY(!tiparit);
+            QVERIFY(ImprimantaDeTest::AsteaptaCoadaGoala());
+            QVERIFY(ImprimantaDeTest::AsteaptaPdfNou({}, 2000).isEmpty());
+        } else {
+            QVERIFY(tiparit);
+            const QString pdf = ImprimantaDeTest::AsteaptaPdfNou({});
+            QVERIFY(!pdf.isEmpty());
+            QCOMPARE(ImprimantaDeTest::Titlu(pdf), QStringLiteral("Diploma de examen national - fata"));
+        }
     }
 
     // The printer vanishes while the sheet is being inserted: the user is told, nothing

@@ -35,6 +35,18 @@ QString Ruleaza(const QString &program, const QStringList &argumente, bool *ok =
 
 QString Nume() { return QStringLiteral("LauridexPDF"); }
 QString Folder() { return QStringLiteral("/var/spool/cups-pdf/lauridex"); }
+QString NumeCuMargini() { return QStringLiteral("LauridexPDFMargini"); }
+double MarginiMm() { return 20.0; }
+
+QString DeCeNuEsteCuMargini()
+{
+    const QString motiv = DeCeNuEste();
+    if (!motiv.isEmpty())
+        return motiv;
+    if (!QPrinterInfo::availablePrinterNames().contains(NumeCuMargini()))
+        return QStringLiteral("the queue %1 is missing").arg(NumeCuMargini());
+    return QString();
+}
 
 QString DeCeNuEste()
 {

@@ -11,11 +11,17 @@ namespace ImprimantaDeTest {
 
 QString Nume();   // "LauridexPDF"
 QString Folder(); // where cups-pdf writes the queue's files
+// The second queue: the same backend and folder, its driver declaring MarginiMm() on every
+// edge of the sheet that the printer cannot reach.
+QString NumeCuMargini(); // "LauridexPDFMargini"
+double MarginiMm();
 
 // Empty when the scheduler answers and the queue exists, else why not. The first call
 // that finds it waits until no other test program of the machine holds the queue, and
 // holds it until this program ends.
 QString DeCeNuEste();
+// The same for the queue with margins.
+QString DeCeNuEsteCuMargini();
 
 // Removes the PDF files of the queue's folder (a job with the same title would write the
 // same file name) and gives what is left, for AsteaptaPdfNou.
