@@ -1,4 +1,5 @@
 #include "print/EditorTextFormular.h"
+#include "print/PrintLauridex.h"
 
 #include "db/DM.h"
 #include "editors/EditoareCampuri.h"
@@ -601,6 +602,9 @@ void InstaleazaEditareaCampurilor()
             const auto *z = dynamic_cast<const EZel *>(&e);
             Mesaje::Eroare(z ? z->Mesaj() : QString::fromLocal8Bit(e.what()));
         }
+        // A nudge or a new value may take the area past the printer's reach, or back.
+        if (auto *previzualizare = qobject_cast<TPrintLauridex *>(area->window()))
+            previzualizare->ActualizeazaArieTiparibila();
     };
     TFormularTextArea::OnBeforeEditTextArea() = PregatesteEditareCamp;
     TFormularTextArea::OnAfterEditTextArea() = SalveazaEditareCamp;

@@ -1,7 +1,12 @@
 #include "print/PrintLauridex.h"
 
+#include "device/DispozitivTiparire.h"
 #include "form/FormularDePrintat.h"
+#include "form/FormularTextArea.h"
 #include "form/Macheta.h"
+#include "print/AllStuffReg.h"
+#include "print/ArieTiparibila.h"
+#include "print/Imprimante.h"
 #include "widgets/Plasare.h"
 
 #include <QGuiApplication>
@@ -12,6 +17,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 TTemplate::TTemplate(QWidget *proprietar, QSize marime) : QDialog(proprietar)
 {
@@ -95,6 +102,8 @@ TPrintLauridex::TPrintLauridex(QWidget *proprietar) : TTemplate(proprietar, QSiz
     connect(m_tipareste, &QPushButton::clicked, this, [this] {
         if (ComandaTiparire())
             ComandaTiparire()(this);
+        // The margins confirmed for this print are the ones offered next time.
+        ActualizeazaArieTiparibila();
     });
     m_tipareste->setEnabled(bool(ComandaTiparire()));
 }
@@ -117,8 +126,38 @@ void TPrintLauridex::MicsoreazaClick()
     m_pagina->SetZoom(m_pagina->Zoom() * 0.9090909090909091);
 }
 
+void TPrintLauridex::ActualizeazaArieTiparibila()
+{
+    QList<TZonaTaiata> zone;
+    try {
+        double X = 0;
+        double Y = 0;
+        bool mirror = false;
+        {
+            TAllStuffReg s;
+            X = s.LeftFront;
+            Y = s.TopFront;
+            mirror = s.FeedMode == 1 || s.FeedMode == 3;
+        }
+        const std::unique_ptr<TDispozitivTiparire> dc = DispozitivPregatit(false);
+        if (dc)
+            zone = ZoneTaiate(*m_pagina, *dc, mirror, X, Y);
+    } catch (...) {
+        // No printer or unreadable settings: printing says so; the preview marks nothing.
+    }
+    for (TFormularTextArea *a : m_pagina->TextAreas()) {
+        const auto z = std::find_if(zone.cbegin(), zone.cend(), [a](const TZonaTaiata &t) { return t.Zona == a; });
+        a->SeteazaMarcajTaiere(z != zone.cend());
+        a->setToolTip(z == zone.cend() ? QString()
+                                       : QStringLiteral("Imprimanta va taia aceasta valoare cu %1 mm")
+                                             .arg(QString::number(std::ceil(z->Maxim() * 10 - 1e-9) / 10, 'f', 1)
+                                                      .replace(QLatin1Char('.'), QLatin1Char(','))));
+    }
+}
+
 void TPrintLauridex::showEvent(QShowEvent *e)
 {
+    ActualizeazaArieTiparibila();
     m_tipareste->setEnabled(bool(ComandaTiparire()));
     TTemplate::showEvent(e);
 }

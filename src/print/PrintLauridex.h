@@ -37,6 +37,11 @@ public:
     void MaresteClick();    // zoom × 1.1
     void MicsoreazaClick(); // zoom ÷ 1.1
 
+    // Outlines in red the areas whose value the current printer would cut, placed with the
+    // stored margins and feed mode (on screen only). Done at every show, after printing and
+    // after every edit of a field; without a printer or readable settings nothing is marked.
+    void ActualizeazaArieTiparibila();
+
     // The print command of "Tipareste". The button is enabled only while one is set.
     using TComandaTiparire = std::function<void(TPrintLauridex *)>;
     static TComandaTiparire &ComandaTiparire();

@@ -1,8 +1,11 @@
+#include "InregistrareComuna.h"
 #include "UmplereDeTest.h"
 #include "editors/EditoareCampuri.h"
 #include "form/FormularDePrintat.h"
 #include "form/FormularTextArea.h"
 #include "form/Particularizari.h"
+#include "print/AllStuffReg.h"
+#include "print/Imprimante.h"
 #include "print/CompleteazaFormular.h"
 #include "print/EditorTextFormular.h"
 #include "print/PrintLauridex.h"
@@ -112,6 +115,93 @@ private Q_SLOTS:
         TFormularTextArea::LaClic() = nullptr;
         TFormularTextArea::OnBeforeEditTextArea() = nullptr;
         TFormularTextArea::OnAfterEditTextArea() = nullptr;
+    }
+
+    // The preview outlines in red the areas whose value the printer would cut, and follows
+    // the nudges and value edits made from it.
+    void conturRosuUrmeazaEditarea()
+    {
+        // Left edge 34.5 mm: the pupil's name (area 1, from 34.14 mm) is cut by 0.36 mm.
+        TDispozitivInregistrare dc;
+        dc.SeteazaFoaie(600, 34.5, 20);
+        SeteazaFabricaDispozitiv([&](bool) -> std::unique_ptr<TDispozitivTiparire> {
+            return std::make_unique<TInregistrareComuna>(dc);
+        });
+        struct TFaraFabrica {
+            ~TFaraFabrica() { SeteazaFabricaDispozitiv({}); }
+        } faraFabrica;
+        {
+            TAllStuffReg s;
+            s.Configured = true;
+            s.FeedMode = 2;
+        }
+        TFormularDePrintat *pagina = m_fereastra->FormularDePrintat1();
+        auto marcate = [&] {
+            QStringList l;
+            for (TFormularTextArea *a : pagina->TextAreas())
+                if (a->MarcajTaiere())
+                    l << a->objectName();
+            return l;
+        };
+        // By the millimetres of the layout: areas with text reaching past the edges.
+        auto taiate = [&] {
+            QStringList l;
+            for (TFormularTextArea *a : pagina->TextAreas()) {
+                const TStilEfectiv s = a->StilEfectiv();
+                if (!s.Font || s.Text.trimmed().isEmpty())
+                    continue;
+                const double x = a->_Left() + s.ShiftX * 0.5, y = a->_Top() + s.ShiftY * 0.5;
+                if (x < 34.5 || y < 20 || x + a->_Width() > 297 - 34.5 || y + a->_Height() > 210 - 20)
+                    l << a->objectName();
+            }
+            return l;
+        };
+        m_fereastra->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_fereastra.get()));
+        QVERIFY(marcate().contains(QStringLiteral("FormularTextArea1")));
+        QCOMPARE(marcate(), taiate());
+        QVERIFY(Area(1)->toolTip().contains(QStringLiteral("0,4 mm")));
+
+        // Drawn on the screen: red along the marked area's edge, none along another's.
+        auto rosu = [&](TFormularTextArea *a) {
+            const QImage img = pagina->grab(a->geometry()).toImage();
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y) {
+                const QColor c = img.pixelColor(1, y);
+                n += c.red() > 180 && c.green() < 80 && c.blue() < 80;
+            }
+            return n;
+        };
+        QVERIFY(rosu(Area(1)) >= Area(1)->height() - 2);
+        TFormularTextArea *intreg = nullptr;
+        for (TFormularTextArea *a : pagina->TextAreas())
+            if (!a->MarcajTaiere() && !a->Text().trimmed().isEmpty())
+                intreg = a;
+        QVERIFY(intreg);
+        QCOMPARE(rosu(intreg), 0);
+
+        // Half a millimetre to the right brings the name inside; back, it is cut again.
+        Clic(1, [](TEditorTextFormular *d) {
+            d->PozOrizontala->SetItemIndex(2); // "Mai la dreapta cu 0,5 mm"
+            Apasa(d->Ok);
+        });
+        QVERIFY(!Area(1)->MarcajTaiere());
+        QCOMPARE(marcate(), taiate());
+        QCOMPARE(rosu(Area(1)), 0);
+        Clic(1, [](TEditorTextFormular *d) {
+            d->PozOrizontala->SetItemIndex(0);
+            Apasa(d->Ok);
+        });
+        QVERIFY(Area(1)->MarcajTaiere());
+
+        // An empty name prints nothing, so nothing is cut.
+        Clic(1, [](TEditorTextFormular *d) {
+            qobject_cast<TEditorCampText *>(d->EditorValoare())->SetText(QString());
+            Apasa(d->Ok);
+        });
+        QCOMPARE(Valoare(QStringLiteral("C_NUME")), QString());
+        QVERIFY(!Area(1)->MarcajTaiere());
+        QCOMPARE(marcate(), taiate());
     }
 
     void dialogulArataSursaSiEditorul()
