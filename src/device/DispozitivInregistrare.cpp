@@ -57,6 +57,14 @@ void TDispozitivInregistrare::BeginDoc(const QString &titlu)
         throw EZel(QStringLiteral("Imprimanta nu raspunde"));
     m_tipareste = true;
     m_documente.append(titlu);
+    m_pagini.append(1);
+}
+
+void TDispozitivInregistrare::NewPage()
+{
+    if (!m_tipareste)
+        throw EZel(QStringLiteral("Tiparirea nu este pornita"));
+    ++m_pagini.last();
 }
 
 void TDispozitivInregistrare::EndDoc()
@@ -71,6 +79,14 @@ void TDispozitivInregistrare::Abort()
     if (m_tipareste)
         ++m_abandonate;
     m_tipareste = false;
+}
+
+void TDispozitivInregistrare::DeseneazaFundal(const QRect &dreptunghi, const QImage &imagine)
+{
+    if (!m_tipareste)
+        throw EZel(QStringLiteral("Tiparirea nu este pornita"));
+    if (!imagine.isNull())
+        m_fundaluri.append(dreptunghi);
 }
 
 void TDispozitivInregistrare::DeseneazaImagine(const QRect &dreptunghi, const QPicture &desen)
@@ -105,6 +121,7 @@ void TDispozitivInregistrare::TextRect(const QRect &decupare, int x, int y, cons
     s.y = y;
     s.text = text;
     s.font = m_font;
+    s.pagina = m_pagini.last() - 1;
     // Not a measurement the caller asked for: it is not counted.
     s.marime = Masoara(m_fontQt, m_font.Inaltime, DpiFoaie(m_cap[PHYSICALHEIGHT]), text);
     m_scrieri.append(s);
@@ -114,9 +131,11 @@ void TDispozitivInregistrare::Goleste()
 {
     m_scrieri.clear();
     m_documente.clear();
+    m_pagini.clear();
     m_incheiate = 0;
     m_abandonate = 0;
     m_imagini.clear();
+    m_fundaluri.clear();
     m_masuratori = 0;
     m_inaltimi.clear();
 }

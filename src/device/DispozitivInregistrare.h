@@ -17,6 +17,7 @@ public:
         QString text;
         TFontDispozitiv font;
         QSize marime; // the extent of the text in that font
+        int pagina = 0; // 0-based page of its job
     };
 
     // A landscape A4 sheet at 600 dpi with 4 mm unprintable edges.
@@ -28,6 +29,7 @@ public:
 
     int GetDeviceCaps(Capabilitate c) const override { return m_cap.value(c, 0); }
     void BeginDoc(const QString &titlu) override;
+    void NewPage() override;
     void EndDoc() override;
     void Abort() override;
     bool Printing() const override { return m_tipareste; }
@@ -35,9 +37,14 @@ public:
     QSize TextExtent(const QString &text) override;
     void TextRect(const QRect &decupare, int x, int y, const QString &text) override;
     void DeseneazaImagine(const QRect &dreptunghi, const QPicture &desen) override;
+    void DeseneazaFundal(const QRect &dreptunghi, const QImage &imagine) override;
+    // Rectangles of the raster pictures drawn, in order.
+    const QList<QRect> &Fundaluri() const { return m_fundaluri; }
 
     const QList<TScriere> &Scrieri() const { return m_scrieri; }
     const QStringList &Documente() const { return m_documente; } // titles, one per BeginDoc
+    // Pages of each job begun, in the order of Documente.
+    const QList<int> &Pagini() const { return m_pagini; }
     int DocumenteIncheiate() const { return m_incheiate; }
     int DocumenteAbandonate() const { return m_abandonate; }
     // Rectangles of the pictures drawn, in order, with their pictures' bounding rectangles.
@@ -55,11 +62,13 @@ private:
     QMap<Capabilitate, int> m_cap;
     bool m_tipareste = false;
     QStringList m_documente;
+    QList<int> m_pagini;
     int m_incheiate = 0;
     int m_abandonate = 0;
     bool m_esec = false;
     bool m_esecScriere = false;
     QList<QPair<QRect, QRect>> m_imagini;
+    QList<QRect> m_fundaluri;
     int m_masuratori = 0;
     QList<TScriere> m_scrieri;
     QList<int> m_inaltimi;

@@ -61,6 +61,14 @@ void TDispozitivPictor::BeginDoc(const QString &titlu)
     m_areFont = false;
 }
 
+void TDispozitivPictor::NewPage()
+{
+    if (!m_pictor.isActive())
+        throw EZel(QStringLiteral("Tiparirea nu este pornita"));
+    if (!m_dispozitiv.newPage())
+        throw EZel(QStringLiteral("Nu pot trece la pagina urmatoare a documentului"));
+}
+
 void TDispozitivPictor::EndDoc()
 {
     if (!m_pictor.isActive())
@@ -78,6 +86,15 @@ void TDispozitivPictor::Abort()
         return;
     m_pictor.end();
     DupaLucrare(false);
+}
+
+void TDispozitivPictor::DeseneazaFundal(const QRect &dreptunghi, const QImage &imagine)
+{
+    if (!m_pictor.isActive())
+        throw EZel(QStringLiteral("Tiparirea nu este pornita"));
+    if (imagine.isNull() || dreptunghi.isEmpty())
+        return;
+    m_pictor.drawImage(QRectF(dreptunghi), imagine);
 }
 
 void TDispozitivPictor::DeseneazaImagine(const QRect &dreptunghi, const QPicture &desen)
@@ -227,18 +244,17 @@ void TDispozitivImprimanta::DupaLucrare(bool trimite)
     QFile::remove(fisier);
 }
 
-TDispozitivPdf::TDispozitivPdf(const QString &fisier, int dpi, const QMarginsF &marginiMm)
-    : TDispozitivPdf(std::make_unique<QPdfWriter>(fisier), fisier, dpi, marginiMm)
+TDispozitivPdf::TDispozitivPdf(const QString &fisier, int dpi, const QMarginsF &marginiMm, const QPageSize &hartie)
+    : TDispozitivPdf(std::make_unique<QPdfWriter>(fisier), fisier, dpi, marginiMm, hartie)
 {
 }
 
 TDispozitivPdf::TDispozitivPdf(std::unique_ptr<QPdfWriter> w, const QString &fisier, int dpi,
-                               const QMarginsF &marginiMm)
+                               const QMarginsF &marginiMm, const QPageSize &hartie)
     : TDispozitivPictor(*w), m_fisier(fisier), m_scriitor(std::move(w))
 {
     m_scriitor->setResolution(dpi);
-    m_scriitor->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, marginiMm,
-                                          QPageLayout::Millimeter));
+    m_scriitor->setPageLayout(QPageLayout(hartie, QPageLayout::Landscape, marginiMm, QPageLayout::Millimeter));
     m_scriitor->setCreator(QStringLiteral("Lauridex"));
 }
 

@@ -2,6 +2,7 @@
 #include "device/DispozitivTiparire.h"
 
 #include <QFontMetricsF>
+#include <QPageSize>
 #include <QList>
 #include <QPair>
 #include <QPainter>
@@ -19,6 +20,7 @@ class TDispozitivPictor : public TDispozitivTiparire {
 public:
     int GetDeviceCaps(Capabilitate c) const override;
     void BeginDoc(const QString &titlu) override;
+    void NewPage() override;
     void EndDoc() override;
     void Abort() override;
     bool Printing() const override { return m_pictor.isActive(); }
@@ -26,6 +28,7 @@ public:
     QSize TextExtent(const QString &text) override;
     void TextRect(const QRect &decupare, int x, int y, const QString &text) override;
     void DeseneazaImagine(const QRect &dreptunghi, const QPicture &desen) override;
+    void DeseneazaFundal(const QRect &dreptunghi, const QImage &imagine) override;
 
 protected:
     explicit TDispozitivPictor(QPagedPaintDevice &dispozitiv);
@@ -73,11 +76,12 @@ private:
     QList<QPair<QByteArray, QByteArray>> m_optiuni;
 };
 
-// Print to a PDF file: a landscape A4 sheet at the given resolution, with margins that
-// play the part of a printer's unprintable edges.
+// Print to a PDF file: a landscape sheet (A4 unless told) at the given resolution, with
+// margins that play the part of a printer's unprintable edges.
 class TDispozitivPdf : public TDispozitivPictor {
 public:
-    explicit TDispozitivPdf(const QString &fisier, int dpi = 600, const QMarginsF &marginiMm = QMarginsF());
+    explicit TDispozitivPdf(const QString &fisier, int dpi = 600, const QMarginsF &marginiMm = QMarginsF(),
+                            const QPageSize &hartie = QPageSize(QPageSize::A4));
     ~TDispozitivPdf() override;
     QPdfWriter &Scriitor() { return *m_scriitor; }
 
@@ -87,6 +91,7 @@ protected:
 
 private:
     QString m_fisier;
-    TDispozitivPdf(std::unique_ptr<QPdfWriter> w, const QString &fisier, int dpi, const QMarginsF &marginiMm);
+    TDispozitivPdf(std::unique_ptr<QPdfWriter> w, const QString &fisier, int dpi, const QMarginsF &marginiMm,
+                   const QPageSize &hartie);
     std::unique_ptr<QPdfWriter> m_scriitor;
 };

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 
+class QImage;
 class QPaintDevice;
 class QPicture;
 
@@ -52,9 +53,11 @@ public:
 
     virtual int GetDeviceCaps(Capabilitate c) const = 0;
 
-    // Begins a print job with that title; the one page is open until EndDoc.
+    // Begins a print job with that title; its first page is open until NewPage or EndDoc.
     virtual void BeginDoc(const QString &titlu) = 0;
-    // Ends the job and sends its page to the printer; throws EZel when the printer does
+    // Closes the open page of the job and opens the next one (one sheet each).
+    virtual void NewPage() = 0;
+    // Ends the job and sends its pages to the printer; throws EZel when the printer does
     // not take it.
     virtual void EndDoc() = 0;
     // Ends the job without sending anything: nothing reaches the paper. Never throws.
@@ -71,4 +74,6 @@ public:
     virtual void TextRect(const QRect &decupare, int x, int y, const QString &text) = 0;
     // Draws a vector picture stretched from its bounding rectangle into the rectangle.
     virtual void DeseneazaImagine(const QRect &dreptunghi, const QPicture &desen) = 0;
+    // Draws a raster picture (a scanned sheet) stretched into the rectangle.
+    virtual void DeseneazaFundal(const QRect &dreptunghi, const QImage &imagine) = 0;
 };

@@ -7,6 +7,7 @@
 #include "print/AllStuffReg.h"
 #include "print/ArieTiparibila.h"
 #include "print/Imprimante.h"
+#include "print/ExportPdf.h"
 #include "widgets/Plasare.h"
 
 #include <QGuiApplication>
@@ -61,9 +62,10 @@ TPrintLauridex::TPrintLauridex(QWidget *proprietar) : TTemplate(proprietar, QSiz
     lb->setContentsMargins(2, 2, 2, 2);
     lb->setSpacing(2);
     m_tipareste = Buton(QStringLiteral("Tipareste"), bara);
+    m_salveazaPdf = Buton(QStringLiteral("Salveaza PDF"), bara);
     m_mareste = Buton(QStringLiteral("Mareste"), bara);
     m_micsoreaza = Buton(QStringLiteral("Micsoreaza"), bara);
-    for (QPushButton *b : {m_tipareste, m_mareste, m_micsoreaza})
+    for (QPushButton *b : {m_tipareste, m_salveazaPdf, m_mareste, m_micsoreaza})
         lb->addWidget(b);
     lb->addStretch(1);
     principal->addWidget(bara);
@@ -99,6 +101,7 @@ TPrintLauridex::TPrintLauridex(QWidget *proprietar) : TTemplate(proprietar, QSiz
     connect(m_mareste, &QPushButton::clicked, this, &TPrintLauridex::MaresteClick);
     connect(m_micsoreaza, &QPushButton::clicked, this, &TPrintLauridex::MicsoreazaClick);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_salveazaPdf, &QPushButton::clicked, this, [this] { ::SalveazaPdf(this); });
     connect(m_tipareste, &QPushButton::clicked, this, [this] {
         if (ComandaTiparire())
             ComandaTiparire()(this);

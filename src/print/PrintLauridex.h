@@ -28,6 +28,7 @@ public:
 
     TFormularDePrintat *FormularDePrintat1() const { return m_pagina; }
     QPushButton *Tipareste() const { return m_tipareste; }
+    QPushButton *SalveazaPdf() const { return m_salveazaPdf; }
     QPushButton *Mareste() const { return m_mareste; }
     QPushButton *Micsoreaza() const { return m_micsoreaza; }
     QPushButton *Exit() const { return m_exit; }
@@ -54,6 +55,7 @@ private:
     QTabWidget *m_pagini = nullptr;
     QScrollArea *m_scroll = nullptr;
     QPushButton *m_tipareste = nullptr;
+    QPushButton *m_salveazaPdf = nullptr;
     QPushButton *m_mareste = nullptr;
     QPushButton *m_micsoreaza = nullptr;
     QPushButton *m_exit = nullptr;

@@ -146,6 +146,46 @@ private Q_SLOTS:
         }
     }
 
+    // One job, several sheets: each page carries its own texts at the same places.
+    void paginiMultiple()
+    {
+        QWidget fereastra;
+        fereastra.setObjectName(QStringLiteral("PrintLauridex"));
+        TFormularDePrintat *pagina = CreeazaFormularDePrintat1(&fereastra, &fereastra);
+        const QString fisier = CaleInFolder(m_dir.path(), QStringLiteral("doua.pdf"));
+        {
+            TDispozitivPdf dc(fisier, 300);
+            dc.BeginDoc(QStringLiteral("Diplome"));
+            for (const QString &prefix : {QStringLiteral("P"), QStringLiteral("S")}) {
+                if (prefix != QLatin1String("P"))
+                    dc.NewPage();
+                for (TFormularTextArea *a : pagina->TextAreas())
+                    a->SetText(prefix + a->objectName().mid(16));
+                pagina->PrintPage(dc, false, DirectorModificariImplicit(), 0, 0);
+            }
+            dc.EndDoc();
+        }
+        for (int p = 1; p <= 2; ++p) {
+            const QString html = fisier + QStringLiteral(".%1.html").arg(p);
+            QProcess pr;
+            pr.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"),
+                                                   QString::number(p), QStringLiteral("-bbox"), fisier, html});
+            QVERIFY(pr.waitForFinished(30000) && pr.exitCode() == 0);
+            QFile f(html);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString t = QString::fromUtf8(f.readAll());
+            QCOMPARE(t.count(QStringLiteral("<page ")), 1);
+            const QString alta = p == 1 ? QStringLiteral(">S1<") : QStringLiteral(">P1<");
+            QVERIFY2(t.contains(p == 1 ? QStringLiteral(">P1<") : QStringLiteral(">S1<")) && !t.contains(alta), qPrintable(t.left(400)));
+        }
+        const QList<TCuvant> toate = Cuvinte(fisier, fisier + QStringLiteral(".html"));
+        QCOMPARE(toate.size(), 82);
+        const auto p1 = std::find_if(toate.begin(), toate.end(), [](const TCuvant &c) { return c.text == QLatin1String("P7"); });
+        const auto s1 = std::find_if(toate.begin(), toate.end(), [](const TCuvant &c) { return c.text == QLatin1String("S7"); });
+        QVERIFY(p1 != toate.end() && s1 != toate.end());
+        QVERIFY(qAbs(p1->mm.center().x() - s1->mm.center().x()) < 0.5 && qAbs(p1->mm.bottom() - s1->mm.bottom()) < 0.05);
+    }
+
     // The printer surface is the same code: a QPrinter printing to a file gives the
     // same page.
     void imprimantaPeAcelasiDrum()
