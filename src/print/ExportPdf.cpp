@@ -33,6 +33,10 @@
 #include <filesystem>
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 constexpr int kDpi = 600;
@@ -258,6 +262,12 @@ int ScriePdf(TFormularDePrintat &pagina, const QString &fisier, TModPdf mod, int
     if (!PdfIntreg(temporar))
         throw EZel(QStringLiteral("Fisierul %1 nu a putut fi scris intreg (spatiu insuficient pe disc?)")
                        .arg(QDir::toNativeSeparators(tinta.absoluteFilePath())));
+    // The temporary file was made private; the document gets what a new file would.
+#ifdef Q_OS_UNIX
+    const mode_t masca = ::umask(0);
+    ::umask(masca);
+    ::chmod(QFile::encodeName(temporar).constData(), 0666 & ~masca);
+#endif
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(temporar).toStdString(), QFile::encodeName(tinta.absoluteFilePath()).toStdString(), ec);
     if (ec)

@@ -31,6 +31,10 @@
 #include <cmath>
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 Q_DECLARE_METATYPE(TModPdf)
 
 namespace {
@@ -384,6 +388,13 @@ private Q_SLOTS:
     // One file, one page per pupil in list order, each with its own values.
     void listaDeElevi()
     {
+#ifdef Q_OS_UNIX
+        const mode_t masca = ::umask(022);
+        struct TMasca {
+            mode_t m;
+            ~TMasca() { ::umask(m); }
+        } refacere{masca};
+#endif
         Calibreaza(2, 1, 1);
         QList<int> vazuti;
         const QString pdf = Iesire(QStringLiteral("Diplome.pdf"));
@@ -404,6 +415,11 @@ private Q_SLOTS:
                 QCOMPARE(text.join(u' ').contains(nume), i == j);
             }
         }
+#ifdef Q_OS_UNIX
+        // Readable as any new file of the user's, not private like a temporary one.
+        QCOMPARE(QFileInfo(pdf).permissions() & (QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+#endif
         // The last page is laid out like a single one.
         VerificaPozitii(pdf, 3, QSizeF(297, 210), 1, 1, false);
         QCOMPARE(FisiereIesire(), QStringList{QStringLiteral("Diplome.pdf")});
