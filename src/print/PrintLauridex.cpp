@@ -6,8 +6,8 @@
 #include "form/Macheta.h"
 #include "print/AllStuffReg.h"
 #include "print/ArieTiparibila.h"
-#include "print/Imprimante.h"
 #include "print/ExportPdf.h"
+#include "print/Imprimante.h"
 #include "widgets/Plasare.h"
 
 #include <QGuiApplication>
