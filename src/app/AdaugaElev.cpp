@@ -3,6 +3,7 @@
 #include "app/EroareGenerala.h"
 #include "app/Plasare.h"
 #include "app/StilButon.h"
+#include "db/Concurenta.h"
 #include "db/DM.h"
 #include "editors/EditorGenericComplex.h"
 #include "text/Eroare.h"
@@ -102,9 +103,19 @@ void TAdaugaElev::OkClick()
             dm.Q1.SetSQL(QStringLiteral("insert into    ELEVI    (ID_ELEVI) values    (:id)"));
             dm.Q1.SetParamInt(QStringLiteral("id"), id);
             dm.Q1.ExecSQL();
+        } else {
+            // Another workstation may have deleted the pupil since the window opened, or
+            // be saving it right now.
+            BlocheazaInregistrarea(dm.Q1, kTabel, id, MesajElevModificat());
         }
         Editor->SalveazaInregistrare(id, -1, kTabel);
         dm.Tr.Commit();
+    } catch (const std::exception &e) {
+        dm.Q1.Close();
+        if (dm.Tr.InTransaction())
+            dm.Tr.Rollback();
+        ConflictCaMesaj(e, MesajElevModificat());
+        throw;
     } catch (...) {
         dm.Q1.Close();
         if (dm.Tr.InTransaction())

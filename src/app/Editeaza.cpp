@@ -2,6 +2,7 @@
 
 #include "app/EroareGenerala.h"
 #include "app/StilButon.h"
+#include "db/Concurenta.h"
 #include "db/DM.h"
 #include "db/TabeleEntitati.h"
 #include "editors/EditorGenericComplex.h"
@@ -66,9 +67,17 @@ void TEditeaza::OkClick()
             dm.Q1.SetSQL(QStringLiteral("insert into %1 (ID_%1) values (:id)").arg(Tabel));
             dm.Q1.SetParamInt(QStringLiteral("id"), id);
             dm.Q1.ExecSQL();
+        } else {
+            BlocheazaInregistrarea(dm.Q1, Tabel, id, MesajInregistrareModificata());
         }
         Editor->SalveazaInregistrare(-1, id, Tabel);
         dm.Tr.Commit();
+    } catch (const std::exception &e) {
+        dm.Q1.Close();
+        if (dm.Tr.InTransaction())
+            dm.Tr.Rollback();
+        ConflictCaMesaj(e, MesajInregistrareModificata());
+        throw;
     } catch (...) {
         dm.Q1.Close();
         if (dm.Tr.InTransaction())

@@ -2,6 +2,7 @@
 
 #include "app/EroareGenerala.h"
 #include "app/StilButon.h"
+#include "db/Concurenta.h"
 #include "db/DM.h"
 #include "db/ValoriCampuri.h"
 #include "form/FormularDePrintat.h"
@@ -12,6 +13,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -177,8 +179,12 @@ TListaElevi::TListaElevi(QWidget *parent) : QFrame(parent)
     Adauga = new QPushButton(QStringLiteral("Adauga"), PanelJos);
     Modifica = new QPushButton(QStringLiteral("Modifica"), PanelJos);
     Sterge = new QPushButton(QStringLiteral("Sterge"), PanelJos);
+    ButonReincarca = new QPushButton(QStringLiteral("Reincarca"), PanelJos);
+    ButonReincarca->setShortcut(QKeySequence(Qt::Key_F5));
+    ButonReincarca->setToolTip(QStringLiteral("Citeste din nou lista elevilor din baza de date, cu modificarile facute "
+                                              "intre timp pe alte calculatoare (F5)"));
     int stanga = 4;
-    for (QPushButton *b : {Adauga, Modifica, Sterge}) {
+    for (QPushButton *b : {Adauga, Modifica, Sterge, ButonReincarca}) {
         b->setGeometry(stanga, 4, 75, 23);
         AplicaStilButon(b);
         stanga += 80;
@@ -193,6 +199,7 @@ TListaElevi::TListaElevi(QWidget *parent) : QFrame(parent)
     connect(Adauga, &QPushButton::clicked, this, [this] { RuleazaCuRaportare([this] { AdaugaClick(); }); });
     connect(Modifica, &QPushButton::clicked, this, [this] { RuleazaCuRaportare([this] { ModificaClick(); }); });
     connect(Sterge, &QPushButton::clicked, this, [this] { RuleazaCuRaportare([this] { StergeClick(); }); });
+    connect(ButonReincarca, &QPushButton::clicked, this, [this] { RuleazaCuRaportare([this] { Reincarca(); }); });
     // Double-clicking a pupil opens it, as Enter does.
     connect(Grid, &QTreeView::doubleClicked, this, [this](const QModelIndex &i) {
         if (i.isValid() && Modifica->isEnabled())
@@ -205,18 +212,17 @@ TListaElevi::~TListaElevi() = default;
 void TListaElevi::Reincarca()
 {
     const qint32 selectat = ElevSelectat();
-    // The grid's rows point into the list: they go first.
-    Model->SeteazaRanduri({});
-    Elevi.Clear();
     TDM &dm = DM();
     const TClasaProfilDiploma *profil = ProfilInregistrat();
+    // Read into a new list: a failure half-way (a lost connection) leaves the rows shown.
+    TListaLiniiElevi noi;
     dm.Tr.StartTransaction();
     try {
         const QString expresie = profil ? profil->ListaCampuriElev() : QString();
         dm.Q5.SetSQL(QStringLiteral("select    ID_ELEVI  from    ELEVI"));
         for (dm.Q5.Open(); !dm.Q5.Eof(); dm.Q5.Next()) {
             const auto id = static_cast<qint32>(dm.Q5.AsInt(QStringLiteral("ID_ELEVI")));
-            Elevi.Adauga(id, ParseExp(expresie, id, -1));
+            noi.Adauga(id, ParseExp(expresie, id, -1));
         }
         dm.Q5.Close();
         dm.Tr.Rollback();
@@ -224,9 +230,11 @@ void TListaElevi::Reincarca()
         dm.Q5.Close();
         if (dm.Tr.InTransaction())
             dm.Tr.Rollback();
-        Filtreaza();
         throw;
     }
+    // The grid's rows point into the list: they go first.
+    Model->SeteazaRanduri({});
+    Elevi = std::move(noi);
     Filtreaza();
     SelecteazaElev(selectat);
 }
@@ -301,10 +309,13 @@ void TListaElevi::StergeClick()
     if (!Mesaje::Intreaba(QStringLiteral("Doriti sa stergeti elevul: ")))
         return;
     TDM &dm = DM();
-    InTranzactie(dm, [&] {
+    InTranzactieCuConflict(dm, MesajElevModificat(), [&] {
         dm.Q1.SetSQL(QStringLiteral("delete from ELEVI where ID_ELEVI = :ID_ELEVI"));
         dm.Q1.SetParamInt(QStringLiteral("ID_ELEVI"), id);
         dm.Q1.ExecSQL();
+        // Already deleted on another workstation.
+        if (dm.Q1.RowsAffected() == 0)
+            throw EZel(MesajElevModificat());
     });
     Reincarca();
 }

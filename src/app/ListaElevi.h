@@ -74,14 +74,17 @@ private:
 };
 
 // The pupil list that fills the main window: document buttons and the search box on
-// top, the pupils in the middle, "Adauga", "Modifica" and "Sterge" at the bottom.
+// top, the pupils in the middle, "Adauga", "Modifica", "Sterge" and "Reincarca" (F5) at
+// the bottom.
 class TListaElevi : public QFrame {
     Q_OBJECT
 public:
     explicit TListaElevi(QWidget *parent = nullptr);
     ~TListaElevi() override;
 
-    // Reads every pupil from the database, then Filtreaza.
+    // Reads every pupil from the database, then Filtreaza; the search text stays, and so
+    // does the selected pupil while it still exists. Also the "Reincarca" button and F5,
+    // to see what other workstations changed. On an error the rows shown stay as they were.
     void Reincarca();
     // Rebuilds the grid from the list and the search text (case counts).
     void Filtreaza();
@@ -111,6 +114,7 @@ public:
     QPushButton *Adauga = nullptr;
     QPushButton *Modifica = nullptr;
     QPushButton *Sterge = nullptr;
+    QPushButton *ButonReincarca = nullptr;
     std::vector<TButonFormular *> ButoaneFormular;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "app/EroareGenerala.h"
 #include "app/StilButon.h"
+#include "db/Concurenta.h"
 #include "db/DM.h"
 #include "db/TabeleEntitati.h"
 #include "db/ValoriCampuri.h"
@@ -146,10 +147,12 @@ void TListaGenerica::StergeClick()
         return;
     VerificaNumeTabelEntitate(Tabel);
     TDM &dm = DM();
-    InTranzactie(dm, [&] {
+    InTranzactieCuConflict(dm, MesajInregistrareModificata(), [&] {
         dm.Q1.SetSQL(QStringLiteral("delete from %1 where ID_%1 = :ID").arg(Tabel));
         dm.Q1.SetParamInt(QStringLiteral("ID"), id);
         dm.Q1.ExecSQL();
+        if (dm.Q1.RowsAffected() == 0)
+            throw EZel(MesajInregistrareModificata());
     });
     IncarcaLista();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "text/Eroare.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,25 @@ class TTranzactie;
 class TQuery;
 struct TInstructiunePregatita;
 
+// A failure the engine reported: the message, and the engine's error codes (its status
+// vector's gds codes), which tell a lock conflict or a lost connection from the rest.
+class EZelMotor : public EZel {
+public:
+    EZelMotor(QString mesaj, QList<qint64> coduri) : EZel(std::move(mesaj)), m_coduri(std::move(coduri)) {}
+    const QList<qint64> &Coduri() const noexcept { return m_coduri; }
+    bool Are(qint64 cod) const noexcept { return m_coduri.contains(cod); }
+
+private:
+    QList<qint64> m_coduri;
+};
+
+// Another connection holds or has changed the record a write wanted (lock conflict,
+// update conflict, deadlock). Transactions never wait on locks, so this comes at once.
+bool EsteConflictDeBlocare(const std::exception &e);
+// The connection itself is gone (server stopped, attachment closed by an administrator,
+// network down): the transaction in progress is lost whole.
+bool EsteLegaturaPierduta(const std::exception &e);
+
 class TBazaDeDate {
 public:
     TBazaDeDate();
@@ -43,6 +64,10 @@ public:
     void Open();
     void Close();
     bool Connected() const;
+    // Drops an attachment found dead (nothing is sent to the engine about what it held)
+    // and attaches again with the same name and parameters. StartTransaction does it by
+    // itself when the engine answers that the connection is gone.
+    void Reconecteaza();
 
     // Creates a new, empty database file with DEFAULT CHARACTER SET WIN1250 and attaches
     // to it (the build's blank database generator uses this). Fails if the file exists.
@@ -67,7 +92,10 @@ private:
 };
 
 // The one transaction. Starting while active is an error; Commit and Rollback close
-// every query of the transaction that is still open.
+// every query of the transaction that is still open. A transaction never waits on a
+// record another connection has locked: the write fails at once (EsteConflictDeBlocare)
+// and the caller rolls back. Starting on a connection that was lost re-attaches first;
+// rolling back a transaction whose connection was lost only forgets it.
 class TTranzactie {
 public:
     explicit TTranzactie(TBazaDeDate &db);

@@ -41,12 +41,39 @@ QString TextulErorii(const fb::FbException &e)
     return QString::fromUtf8(buf).trimmed();
 }
 
-void AruncaMotor(const fb::FbException &e, const QString &sql)
+QList<qint64> CodurileErorii(const fb::FbException &e)
 {
+    QList<qint64> coduri;
+    const intptr_t *v = e.getStatus()->getErrors();
+    // Pairs of (kind, value); a counted string takes one slot more.
+    for (int i = 0; v && v[i] != isc_arg_end && i < 40;) {
+        if (v[i] == isc_arg_gds)
+            coduri.append(static_cast<qint64>(v[i + 1]));
+        i += v[i] == isc_arg_cstring ? 3 : 2;
+    }
+    return coduri;
+}
+
+EZelMotor EroareMotor(const fb::FbException &e, const QString &sql)
+{
+    const QList<qint64> coduri = CodurileErorii(e);
     QString m = TextulErorii(e);
+    if (EsteLegaturaPierduta(EZelMotor(QString(), coduri)))
+        // The engine's words alone ("connection shutdown", "Error writing data to the
+        // connection") do not say what the user has lost and what to do.
+        return EZelMotor(QStringLiteral("S-a pierdut legatura cu baza de date (serverul a fost oprit sau conexiunea "
+                                        "a fost inchisa). Operatia in curs nu a fost salvata deloc; incercati din nou, "
+                                        "programul se reconecteaza.\n\n")
+                             + m,
+                         coduri);
     if (!sql.isEmpty())
         m += QStringLiteral("\nSQL: ") + sql;
-    throw EZel(m);
+    return EZelMotor(m, coduri);
+}
+
+void AruncaMotor(const fb::FbException &e, const QString &sql)
+{
+    throw EroareMotor(e, sql);
 }
 
 QByteArray Utf8Pliat(const QString &text)
@@ -63,6 +90,33 @@ quint64 GeneratieNoua()
 } // namespace lxdb
 
 using namespace lxdb;
+
+namespace {
+
+bool AreOricare(const std::exception &e, std::initializer_list<qint64> coduri)
+{
+    const auto *m = dynamic_cast<const EZelMotor *>(&e);
+    if (!m)
+        return false;
+    for (qint64 c : coduri)
+        if (m->Are(c))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool EsteConflictDeBlocare(const std::exception &e)
+{
+    return AreOricare(e, {isc_lock_conflict, isc_update_conflict, isc_deadlock, isc_lock_timeout,
+                          isc_concurrent_transaction});
+}
+
+bool EsteLegaturaPierduta(const std::exception &e)
+{
+    return AreOricare(e, {isc_att_shutdown, isc_network_error, isc_net_read_err, isc_net_write_err,
+                          isc_lost_db_connection, isc_conn_lost, isc_shutdown, isc_bad_db_handle});
+}
 
 namespace {
 
@@ -206,7 +260,7 @@ void TBazaDeDate::Open()
         m_impl->att = M().provider->attachDatabase(&St(), cale.constData(), dpb.Lungime(), dpb.Date());
     } catch (const fb::FbException &e) {
         m_impl->att = nullptr;
-        throw EZel(MesajDeschidere(DatabaseName, TextulErorii(e)));
+        throw EZelMotor(MesajDeschidere(DatabaseName, TextulErorii(e)), CodurileErorii(e));
     }
     m_impl->pregatite = 0;
     m_impl->generatie = GeneratieNoua();
@@ -253,6 +307,14 @@ void TBazaDeDate::Close()
         m_impl->att->release();
     }
     m_impl->att = nullptr;
+}
+
+void TBazaDeDate::Reconecteaza()
+{
+    // Close rolls back what is open and detaches; on a dead attachment each of those
+    // fails and only the client's objects are let go.
+    Close();
+    Open();
 }
 
 bool TBazaDeDate::Connected() const

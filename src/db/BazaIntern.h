@@ -39,6 +39,9 @@ Motor &M();
 fb::ThrowStatusWrapper &St();
 
 QString TextulErorii(const fb::FbException &e);
+QList<qint64> CodurileErorii(const fb::FbException &e);
+// The engine's failure as the program reports it (a lost connection in plain words).
+EZelMotor EroareMotor(const fb::FbException &e, const QString &sql = QString());
 [[noreturn]] void AruncaMotor(const fb::FbException &e, const QString &sql = QString());
 // The text folded to the code page, as the UTF-8 the connection speaks.
 QByteArray Utf8Pliat(const QString &text);

@@ -395,9 +395,9 @@ void TQuery::Open()
             m_tr.impl()->deschise.insert(this);
         }
     } catch (const fb::FbException &e) {
-        const QString m = TextulErorii(e);
+        EZelMotor m = EroareMotor(e, m_impl->sql);
         elibereaza();
-        throw EZel(m + QStringLiteral("\nSQL: ") + m_impl->sql);
+        throw m;
     } catch (...) {
         elibereaza();
         throw;

@@ -27,11 +27,28 @@ void TTranzactie::StartTransaction()
     if (!m_db.Connected())
         throw EZel(QStringLiteral("Baza de date nu este deschisa"));
     m_db.impl()->generatie = GeneratieNoua();
+    // Snapshot, read-write, and no waiting on another connection's locks: a write that
+    // meets one fails at once instead of leaving the window frozen until the other
+    // workstation commits.
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_nowait};
+    auto porneste = [&] {
+        m_impl->tra = m_db.impl()->att->startTransaction(&St(), sizeof tpb, tpb);
+    };
     try {
-        m_impl->tra = m_db.impl()->att->startTransaction(&St(), 0, nullptr);
+        porneste();
     } catch (const fb::FbException &e) {
         m_impl->tra = nullptr;
-        AruncaMotor(e);
+        EZelMotor eroare = EroareMotor(e);
+        if (!EsteLegaturaPierduta(eroare))
+            throw eroare;
+        // Nothing was done yet in this transaction: attach again and start over once.
+        m_db.Reconecteaza();
+        try {
+            porneste();
+        } catch (const fb::FbException &e2) {
+            m_impl->tra = nullptr;
+            AruncaMotor(e2);
+        }
     }
     m_impl->ddl = false;
 }
@@ -76,7 +93,11 @@ void TTranzactie::Rollback()
         t->rollback(&St());
     } catch (const fb::FbException &e) {
         t->release();
-        AruncaMotor(e);
+        EZelMotor eroare = EroareMotor(e);
+        // With the connection the engine has already dropped the transaction; the
+        // caller's own error (the one that made it roll back) is the one to report.
+        if (!EsteLegaturaPierduta(eroare))
+            throw eroare;
     }
     if (m_impl->ddl)
         m_db.GolesteInstructiunile();

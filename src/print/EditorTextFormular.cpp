@@ -1,6 +1,7 @@
 #include "print/EditorTextFormular.h"
 #include "print/PrintLauridex.h"
 
+#include "db/Concurenta.h"
 #include "db/DM.h"
 #include "editors/EditoareCampuri.h"
 #include "form/FontFormular.h"
@@ -568,6 +569,9 @@ void SalveazaEditareCamp(QDialog *dialog, TFormularTextArea *area)
     TDM &dm = DM();
     try {
         dm.Tr.StartTransaction();
+        // The pupil may have been deleted, or be being saved, on another workstation.
+        if (d->IdElev >= 0)
+            BlocheazaInregistrarea(dm.Q7, QStringLiteral("ELEVI"), d->IdElev, MesajElevModificat());
         if (e->IdLegat() == -1)
             e->Salveaza(d->IdElev, -1, QStringLiteral("ELEVI"));
         else
@@ -584,6 +588,11 @@ void SalveazaEditareCamp(QDialog *dialog, TFormularTextArea *area)
             q.ExecSQL();
         }
         dm.Tr.Commit();
+    } catch (const std::exception &x) {
+        if (dm.Tr.Active())
+            dm.Tr.Rollback();
+        ConflictCaMesaj(x, MesajElevModificat());
+        throw;
     } catch (...) {
         if (dm.Tr.Active())
             dm.Tr.Rollback();

@@ -114,6 +114,16 @@ TDM &TBazaDeTest::Dm()
     return *m_dm;
 }
 
+std::unique_ptr<TDM> TBazaDeTest::AltCalculator()
+{
+    TDM &noi = Dm();
+    auto alt = std::make_unique<TDM>();
+    alt->Db.DatabaseName = noi.Db.DatabaseName;
+    alt->Db.Params = noi.Db.Params;
+    alt->Db.Open();
+    return alt;
+}
+
 QString TBazaDeTest::CaleBaza() const
 {
     const TClasaProfilDiploma *p = ProfilInregistrat();

@@ -49,6 +49,11 @@ public:
     // Path of DB/<profile>.FDB.
     QString CaleBaza() const;
 
+    // Another workstation on the same database: a data module with an attachment of its
+    // own (same name and parameters as Dm()'s), connected but not published, so DM()
+    // stays this one's.
+    std::unique_ptr<TDM> AltCalculator();
+
     // First column of the first row of a query, as text ("" when no row). Runs in its
     // own transaction, rolled back, unless one is already active.
     QString Scalar(const QString &sql);
