@@ -163,7 +163,17 @@ TListaElevi::TListaElevi(QWidget *parent) : QFrame(parent)
         ButoaneFormular.push_back(b);
     }
     PanelButoane->setGeometry(0, 0, 8 + kPasButon * handleri.Count(), 49);
-    const int x = PanelButoane->width();
+    int x = PanelButoane->width();
+    if (handleri.Count() > 0) {
+        TiparireInSerie = new QPushButton(QStringLiteral("Tiparire in serie"), PanelSus);
+        TiparireInSerie->setObjectName(QStringLiteral("TiparireInSerie"));
+        TiparireInSerie->setGeometry(x, 4, kLatimeButon, 40);
+        TiparireInSerie->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+        AplicaStilButon(TiparireInSerie);
+        connect(TiparireInSerie, &QPushButton::clicked, this,
+                [this] { RuleazaCuRaportare([this] { TiparireInSerieClick(); }); });
+        x += kPasButon + 4;
+    }
     EtichetaCauta = new QLabel(QStringLiteral("Cauta:"), PanelSus);
     EtichetaCauta->move(x, 4);
     EtichetaCauta->adjustSize();
@@ -274,6 +284,30 @@ void TListaElevi::SelecteazaElev(qint32 id)
     const QModelIndex i = Model->index(rand, 0);
     Grid->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     Grid->scrollTo(i);
+}
+
+QList<TElevSerie> TListaElevi::EleviAfisati() const
+{
+    QList<TElevSerie> l;
+    l.reserve(Model->rowCount());
+    for (int i = 0; i < Model->rowCount(); ++i)
+        if (const TLinieElev *e = Model->Linie(i))
+            l.append({e->ID_ELEVI, e->Text});
+    return l;
+}
+
+void TListaElevi::TiparireInSerieClick()
+{
+    const TListaHandlerFormularDePrintat &handleri = ListaHandlerFormularDePrintat();
+    if (handleri.Count() == 0)
+        return;
+    const QList<TElevSerie> elevi = EleviAfisati();
+    if (elevi.isEmpty()) {
+        Mesaje::Informatie(QStringLiteral("Cautarea nu a gasit nici un elev de tiparit."));
+        return;
+    }
+    TTiparireInSerie serie(elevi, handleri.Handler(0), this);
+    serie.exec();
 }
 
 bool TListaElevi::DeschideElev(qint32 id)

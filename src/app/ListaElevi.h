@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QString>
 
+#include "print/TiparireInSerie.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -92,6 +94,10 @@ public:
     qint32 ElevSelectat() const;
     // Selects the row of a pupil when it is shown.
     void SelecteazaElev(qint32 id);
+    // The pupils the search shows, in list order, as the series window lists them.
+    QList<TElevSerie> EleviAfisati() const;
+    // "Tiparire in serie": the first document type for every pupil shown, in one job.
+    void TiparireInSerieClick();
 
     void AdaugaClick();
     void ModificaClick();
@@ -116,6 +122,7 @@ public:
     QPushButton *Sterge = nullptr;
     QPushButton *ButonReincarca = nullptr;
     std::vector<TButonFormular *> ButoaneFormular;
+    QPushButton *TiparireInSerie = nullptr; // beside the document buttons; none without one
 
 protected:
     bool eventFilter(QObject *obiect, QEvent *e) override;

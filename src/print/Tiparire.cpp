@@ -37,12 +37,47 @@ double MargineMemorata(double v, const QString &care)
 
 bool Tipareste(QWidget *fereastra, TFormularDePrintat *pagina, int p)
 {
-    if (fereastra) {
-        fereastra->hide();
+    TLucrareTiparire lucrare(fereastra, p);
+    if (!lucrare.Pregateste() ||
+        (p == 0 && pagina &&
+         !ConfirmaArieTiparibila(*pagina, *lucrare.Dispozitiv(), lucrare.Mirror(), lucrare.X(), lucrare.Y()))) {
+        lucrare.Termina();
+        return false;
+    }
+    try {
+        lucrare.Incepe();
+        if (p == 0 && pagina)
+            lucrare.TiparesteFoaia(pagina);
+        lucrare.Incheie();
+    } catch (...) {
+        // A page that did not print whole must not come out of the printer.
+        lucrare.Abandoneaza();
+        throw;
+    }
+    lucrare.Termina();
+    return true;
+}
+} // namespace
+
+TLucrareTiparire::TLucrareTiparire(QWidget *fereastra, int p) : m_fereastra(fereastra), m_p(p) {}
+
+TLucrareTiparire::~TLucrareTiparire()
+{
+    try {
+        Termina();
+    } catch (...) {
+        // Unwinding already carries the error the user will see.
+    }
+}
+
+bool TLucrareTiparire::Pregateste()
+{
+    if (m_fereastra) {
+        m_fereastra->hide();
         struct TReafisare {
             QWidget *w;
             ~TReafisare() { w->show(); }
-        } reafisare{fereastra};
+        } reafisare{m_fereastra};
         if (Avertisment())
             Avertisment()();
     } else if (Avertisment()) {
@@ -67,39 +102,71 @@ bool Tipareste(QWidget *fereastra, TFormularDePrintat *pagina, int p)
         return false;
     }
 
-    auto s = std::make_unique<TAllStuffReg>();
-    double X = p == 1 ? s->LeftBack : s->LeftFront;
-    double Y = p == 1 ? s->TopBack : s->TopFront;
+    // Kept until Termina: the insertion dialog works on these settings.
+    m_setari = new TAllStuffReg;
+    TAllStuffReg &s = *m_setari;
+    double X = m_p == 1 ? s.LeftBack : s.LeftFront;
+    double Y = m_p == 1 ? s.TopBack : s.TopFront;
     X = MargineMemorata(X, QStringLiteral("din stanga"));
     Y = MargineMemorata(Y, QStringLiteral("de sus"));
 
-    if (InsertPaperForm()->ArataDialog(p, X, Y) != QDialog::Accepted)
+    if (InsertPaperForm()->ArataDialog(m_p, X, Y) != QDialog::Accepted)
         return false;
-    if (p == 1) {
-        s->LeftBack = X;
-        s->TopBack = Y;
+    if (m_p == 1) {
+        s.LeftBack = X;
+        s.TopBack = Y;
     } else {
-        s->LeftFront = X;
-        s->TopFront = Y;
+        s.LeftFront = X;
+        s.TopFront = Y;
     }
-
-    std::unique_ptr<TDispozitivTiparire> dc = DispozitivPregatit(false);
-    const bool mirror = s->FeedMode == 1 || s->FeedMode == 3;
-    if (p == 0 && pagina && !ConfirmaArieTiparibila(*pagina, *dc, mirror, X, Y))
-        return false;
-    try {
-        dc->BeginDoc(TitluLucrare(p));
-        if (p == 0 && pagina)
-            pagina->PrintPage(*dc, mirror, DirectorModificariImplicit(), X, Y);
-        dc->EndDoc();
-    } catch (...) {
-        // A page that did not print whole must not come out of the printer.
-        dc->Abort();
-        throw;
-    }
+    m_X = X;
+    m_Y = Y;
+    m_mirror = s.FeedMode == 1 || s.FeedMode == 3;
+    m_dc = DispozitivPregatit(false);
     return true;
 }
-} // namespace
+
+void TLucrareTiparire::Incepe()
+{
+    if (!m_dc)
+        throw EZel(QStringLiteral("Imprimanta nu a fost pregatita"));
+    m_dc->BeginDoc(TitluLucrare(m_p));
+    m_inceputa = true;
+}
+
+void TLucrareTiparire::TiparesteFoaia(TFormularDePrintat *pagina)
+{
+    if (!m_inceputa)
+        throw EZel(QStringLiteral("Tiparirea nu este pornita"));
+    if (m_foi > 0)
+        m_dc->NewPage();
+    pagina->PrintPage(*m_dc, m_mirror, DirectorModificariImplicit(), m_X, m_Y);
+    ++m_foi;
+}
+
+void TLucrareTiparire::Incheie()
+{
+    if (!m_inceputa)
+        return;
+    m_inceputa = false;
+    m_dc->EndDoc();
+}
+
+void TLucrareTiparire::Abandoneaza()
+{
+    m_inceputa = false;
+    if (m_dc)
+        m_dc->Abort();
+}
+
+void TLucrareTiparire::Termina()
+{
+    m_inceputa = false;
+    m_dc.reset();
+    TAllStuffReg *s = m_setari;
+    m_setari = nullptr;
+    delete s;
+}
 
 QString TitluLucrare(int p)
 {
