@@ -72,13 +72,14 @@ public:
     // Asks the series running to stop before its next sheet.
     void OpresteClick();
     bool Ruleaza() const { return m_ruleaza; }
+    // While a series runs, closing the window only stops it.
+    void reject() override;
 
 Q_SIGNALS:
     // A sheet went into the job (it reaches the printer with the job).
     void FoaieTiparita(int foi, const TElevSerie &elev);
 
 protected:
-    void reject() override;
     void closeEvent(QCloseEvent *e) override;
 
 private:

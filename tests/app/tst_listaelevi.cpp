@@ -6,7 +6,10 @@
 #include "support/BazaDeTest.h"
 #include "text/Mesaje.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
@@ -322,6 +325,60 @@ private Q_SLOTS:
         QCOMPARE(completate, (QList<int>{ids[0], ids[1]}));
         QCOMPARE(aratate, (QList<int>{ids[0], ids[1]}));
         QCOMPARE(prima->findChildren<TVariabileFormular *>().size(), 1);
+    }
+
+    // "Tiparire in serie" beside the document buttons lists exactly the pupils the search
+    // shows, in the list's order, all ticked; with nothing found it says so.
+    void tiparireInSerie_data()
+    {
+        QTest::addColumn<QString>("cauta");
+        QTest::addColumn<QStringList>("asteptat");
+        QTest::newRow("everybody") << "" << QStringList{"Popa Ion", "Ionescu Ana", "Popa Maria"};
+        QTest::newRow("search") << "Popa" << QStringList{"Popa Ion", "Popa Maria"};
+        QTest::newRow("nobody") << "xyz" << QStringList{};
+    }
+    void tiparireInSerie()
+    {
+        QFETCH(QString, cauta);
+        QFETCH(QStringList, asteptat);
+        TBazaDeTest b;
+        b.Start();
+        {
+            TListaElevi l;
+            QVERIFY(!l.TiparireInSerie); // nothing to print without a document type
+        }
+        ListaHandlerFormularDePrintat().Inregistreaza(std::make_unique<THandlerDeProba>(QStringLiteral("Lauridex")));
+        const QList<qint32> ids = AdaugaElevi(b, {"Popa Ion", "Ionescu Ana", "Popa Maria"});
+        TListaElevi l;
+        l.Reincarca();
+        QVERIFY(l.TiparireInSerie);
+        QCOMPARE(l.TiparireInSerie->text(), QStringLiteral("Tiparire in serie"));
+        QCOMPARE(l.TiparireInSerie->geometry(), QRect(l.PanelButoane->width(), 4, 128, 40));
+        QVERIFY(l.Cauta->x() >= l.TiparireInSerie->geometry().right());
+        l.Cauta->setText(cauta);
+        QStringList listati;
+        QList<bool> bifati;
+        QList<qint32> idListati;
+        if (!asteptat.isEmpty())
+            QTimer::singleShot(0, &l, [&] {
+            auto *w = qobject_cast<TTiparireInSerie *>(QApplication::activeModalWidget());
+            QVERIFY(w);
+            for (int i = 0; i < w->Count(); ++i) {
+                listati << w->Elev(i).Nume;
+                idListati << w->Elev(i).Id;
+                bifati << w->Bifat(i);
+            }
+            w->reject();
+        });
+        if (asteptat.isEmpty())
+            Mesaje::SeteazaUrmatorulRaspuns(Mesaje::Ok);
+        QTest::mouseClick(l.TiparireInSerie, Qt::LeftButton);
+        QCOMPARE(listati, asteptat);
+        QCOMPARE(bifati, QList<bool>(asteptat.size(), true));
+        const QStringList toti{"Popa Ion", "Ionescu Ana", "Popa Maria"};
+        for (int i = 0; i < idListati.size(); ++i)
+            QCOMPARE(idListati[i], ids[toti.indexOf(listati[i])]);
+        QCOMPARE(Mesajele(), asteptat.isEmpty() ? QStringList{"Cautarea nu a gasit nici un elev de tiparit."} : QStringList{});
     }
 };
 
