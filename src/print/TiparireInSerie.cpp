@@ -91,6 +91,7 @@ TTiparireInSerie::TTiparireInSerie(const QList<TElevSerie> &elevi, THandlerFormu
     m_progres->setFormat(QStringLiteral("%v din %m"));
     m_progres->setRange(0, 1);
     m_progres->setValue(0);
+    m_progres->setTextVisible(false); // no count before the first series
     m_opreste = new QPushButton(QStringLiteral("Opreste"), this);
     randProgres->addWidget(m_progres, 1);
     randProgres->addWidget(m_opreste);
@@ -208,12 +209,13 @@ void TTiparireInSerie::SeteazaRulare(bool ruleaza)
     m_niciunul->setEnabled(!ruleaza);
     m_panouComenzi->setEnabled(!ruleaza);
     m_inchide->setEnabled(!ruleaza);
-    m_opreste->setEnabled(ruleaza);
+    m_opreste->setEnabled(false); // enabled once the sheets are being printed
     ActualizeazaBifati();
 }
 
 void TTiparireInSerie::ArataProgres(int facute, int total, const QString &nume)
 {
+    m_progres->setTextVisible(true);
     m_progres->setRange(0, std::max(1, total));
     m_progres->setValue(facute);
     m_etichetaProgres->setText(nume.isEmpty() ? QString() : QStringLiteral("Se tipareste: %1").arg(nume));
@@ -280,8 +282,9 @@ int TTiparireInSerie::TiparesteClick()
         TTiparireInSerie *w;
         ~TSfarsit()
         {
+            // The bar keeps the count the series reached.
             w->SeteazaRulare(false);
-            w->ArataProgres(0, 1, QString());
+            w->m_etichetaProgres->clear();
         }
     } sfarsit{this};
 
@@ -295,6 +298,7 @@ int TTiparireInSerie::TiparesteClick()
             lucrare.Termina();
             return 0;
         }
+        m_opreste->setEnabled(true);
         try {
             for (int k = 0; k < randuri.size(); ++k) {
                 // Between two sheets: the stop button and the window stay alive.

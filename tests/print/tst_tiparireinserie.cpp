@@ -118,6 +118,7 @@ private Q_SLOTS:
         }
         QCOMPARE(w.EtichetaBifati()->text(), QStringLiteral("Bifati: 5 din 5"));
         QVERIFY(!w.Opreste()->isEnabled());
+        QVERIFY(!w.Progres()->isTextVisible()); // no "0 din 1" before anything ran
         QTest::mouseClick(w.Niciunul(), Qt::LeftButton);
         QCOMPARE(w.Bifati(), QList<TElevSerie>{});
         QCOMPARE(w.EtichetaBifati()->text(), QStringLiteral("Bifati: 0 din 5"));
@@ -176,6 +177,11 @@ private Q_SLOTS:
             QCOMPARE(w.Stare(i), tiparite.contains(i) ? QStringLiteral("Tiparit") : QString());
         }
         QVERIFY(!w.Opreste()->isEnabled());
+        // The bar keeps the count reached; the name of the last pupil goes.
+        QVERIFY(w.Progres()->isTextVisible());
+        QCOMPARE(w.Progres()->value(), int(tiparite.size()));
+        QCOMPARE(w.Progres()->maximum(), int(tiparite.size()));
+        QVERIFY(w.EtichetaProgres()->text().isEmpty());
         TAllStuffReg s;
         QCOMPARE(s.LeftFront, 2.5);
     }
