@@ -74,7 +74,7 @@ QList<TZonaTaiata> ZoneTaiate(const TFormularDePrintat &pagina, const TDispoziti
     return zone;
 }
 
-QString MesajZoneTaiate(const QList<TZonaTaiata> &zone)
+QString MesajZoneTaiate(const QList<TZonaTaiata> &zone, const QString &elev)
 {
     // The two areas of a grade are one field: named once, with the larger cut per edge.
     QList<TZonaTaiata> campuri;
@@ -102,8 +102,10 @@ QString MesajZoneTaiate(const QList<TZonaTaiata> &zone)
             margini << Milimetri(c.Jos) + QStringLiteral(" jos");
         linii << QStringLiteral("%1 (\"%2\"): %3").arg(c.Camp, Scurtat(c.Text), margini.join(QStringLiteral(", ")));
     }
+    const QString cui = elev.isEmpty() ? QString() : QStringLiteral(" (diploma elevului %1)").arg(elev);
     return QStringLiteral("Imprimanta nu poate tipari pana la marginea foii; aceste valori ies din zona tiparibila si "
-                          "vor fi taiate:\n\n")
+                          "vor fi taiate%1:\n\n")
+               .arg(cui)
            + linii.join(QLatin1Char('\n')) + QStringLiteral("\n\nContinuati?");
 }
 
@@ -112,4 +114,17 @@ bool ConfirmaArieTiparibila(const TFormularDePrintat &pagina, const TDispozitivT
 {
     const QList<TZonaTaiata> zone = ZoneTaiate(pagina, dc, mirror, X, Y);
     return zone.isEmpty() || Mesaje::Intreaba(MesajZoneTaiate(zone));
+}
+
+bool TVerificareSerie::Confirma(const TFormularDePrintat &pagina, const TDispozitivTiparire &dc, bool mirror, double X,
+                                double Y, const QString &elev)
+{
+    if (m_intrebat)
+        return m_continua;
+    const QList<TZonaTaiata> zone = ZoneTaiate(pagina, dc, mirror, X, Y);
+    if (zone.isEmpty())
+        return true;
+    m_intrebat = true;
+    m_continua = Mesaje::Intreaba(MesajZoneTaiate(zone, elev));
+    return m_continua;
 }

@@ -29,10 +29,26 @@ QList<TZonaTaiata> ZoneTaiate(const TFormularDePrintat &pagina, const TDispoziti
                               double Y);
 
 // The warning for that list: one line per field (an area pair of one field is named once)
-// with the millimetres cut at each edge, ending with "Continuati?".
-QString MesajZoneTaiate(const QList<TZonaTaiata> &zone);
+// with the millimetres cut at each edge, ending with "Continuati?". With a pupil's name
+// (a job of many sheets) it says whose certificate it is.
+QString MesajZoneTaiate(const QList<TZonaTaiata> &zone, const QString &elev = QString());
 
 // Before printing the page on dc: when some value would be cut, asks the user once with
 // MesajZoneTaiate. True when printing may go on (nothing cut, or the user said Yes).
 bool ConfirmaArieTiparibila(const TFormularDePrintat &pagina, const TDispozitivTiparire &dc, bool mirror, double X,
                             double Y);
+
+// The same check for a job of many sheets, one call per sheet before it is drawn: the
+// first sheet with values that would be cut asks (naming its pupil); the answer holds for
+// the rest of the job, so the user is asked once. False from then on after a No: the job
+// is to be dropped whole.
+class TVerificareSerie {
+public:
+    bool Confirma(const TFormularDePrintat &pagina, const TDispozitivTiparire &dc, bool mirror, double X, double Y,
+                  const QString &elev);
+    bool Intrebat() const { return m_intrebat; }
+
+private:
+    bool m_intrebat = false;
+    bool m_continua = true;
+};

@@ -217,6 +217,37 @@ private Q_SLOTS:
         QVERIFY(ConfirmaArieTiparibila(*m_pagina, dc, false, 5, -1));
         QVERIFY(Mesaje::Istoric().isEmpty());
     }
+
+    // A job of many sheets asks at the first sheet with a cut value, naming its pupil, and
+    // never again: a Yes holds for the sheets after it, a No refuses them all.
+    void seriesAsksOnce_data()
+    {
+        QTest::addColumn<int>("raspuns");
+        QTest::newRow("yes") << int(Mesaje::Da);
+        QTest::newRow("no") << int(Mesaje::Nu);
+    }
+    void seriesAsksOnce()
+    {
+        QFETCH(int, raspuns);
+        TFormularTextArea *a = Zona(QStringLiteral("FormularTextArea1"), QStringLiteral("D_NUME"), QRectF(7, 100, 40, 5),
+                                    QString());
+        TDispozitivInregistrare dc;
+        FoaieAsimetrica(dc);
+        TVerificareSerie v;
+        const bool da = raspuns == Mesaje::Da;
+        // The first pupil's value is empty: nothing to cut, nothing asked.
+        QVERIFY(v.Confirma(*m_pagina, dc, false, 0, 0, QStringLiteral("ANA")));
+        QVERIFY(Mesaje::Istoric().isEmpty());
+        a->SetText(QStringLiteral("POPESCU ION"));
+        Mesaje::SeteazaUrmatorulRaspuns(raspuns);
+        QCOMPARE(v.Confirma(*m_pagina, dc, false, 0, 0, QStringLiteral("POPESCU ION")), da);
+        a->SetText(QStringLiteral("IONESCU MARIA"));
+        QCOMPARE(v.Confirma(*m_pagina, dc, false, 0, 0, QStringLiteral("IONESCU MARIA")), da);
+        QCOMPARE(Mesaje::Istoric().size(), 1);
+        const QString text = Mesaje::Istoric().first().text;
+        QVERIFY2(text.contains(QStringLiteral("diploma elevului POPESCU ION")), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("Continuati?")), qPrintable(text));
+    }
 };
 
 QTEST_MAIN(TstArieTiparibila)
