@@ -1,6 +1,7 @@
 #include "print/TiparireInSerie.h"
 
 #include "form/FormularDePrintat.h"
+#include "print/ArieTiparibila.h"
 #include "print/CompleteazaFormular.h"
 #include "print/HandlerFormular.h"
 #include "print/Tiparire.h"
@@ -299,6 +300,9 @@ int TTiparireInSerie::TiparesteClick()
             return 0;
         }
         m_opreste->setEnabled(true);
+        // Values the printer would cut: asked about once for the whole series.
+        TVerificareSerie verificare;
+        bool renuntat = false;
         try {
             for (int k = 0; k < randuri.size(); ++k) {
                 // Between two sheets: the stop button and the window stay alive.
@@ -319,12 +323,23 @@ int TTiparireInSerie::TiparesteClick()
                     sarite.append(rand);
                     continue;
                 }
+                if (!verificare.Confirma(*pagina, *lucrare.Dispozitiv(), lucrare.Mirror(), lucrare.X(), lucrare.Y(),
+                                         elev.Nume)) {
+                    renuntat = true;
+                    break;
+                }
                 if (!lucrare.Inceputa())
                     lucrare.Incepe();
                 lucrare.TiparesteFoaia(pagina);
                 tiparite.append(rand);
                 ArataProgres(k + 1, randuri.size(), elev.Nume);
                 Q_EMIT FoaieTiparita(lucrare.Foi(), elev);
+            }
+            // "Nu" to the cut values: no sheet of the series reaches the printer.
+            if (renuntat) {
+                lucrare.Abandoneaza();
+                lucrare.Termina();
+                return 0;
             }
             // The sheets done go out as a proper job; a job without sheets is not sent.
             if (lucrare.Foi() > 0)

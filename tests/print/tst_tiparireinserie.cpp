@@ -186,6 +186,51 @@ private Q_SLOTS:
         QCOMPARE(s.LeftFront, 2.5);
     }
 
+    // Values the printer would cut (its edge 35 mm from the left reaches into the stub's
+    // names): one question for the whole series, naming the first pupil; "Nu" sends no
+    // sheet and leaves every pupil ticked, "Da" prints them all.
+    void cutValuesAskedOnce_data()
+    {
+        QTest::addColumn<int>("raspuns");
+        QTest::newRow("no") << int(Mesaje::Nu);
+        QTest::newRow("yes") << int(Mesaje::Da);
+    }
+    void cutValuesAskedOnce()
+    {
+        QFETCH(int, raspuns);
+        m_dc.SeteazaFoaie(600, 35, 4);
+        struct TInapoi {
+            TDispozitivInregistrare &dc;
+            ~TInapoi() { dc.SeteazaFoaie(600, 4, 4); }
+        } inapoi{m_dc};
+        TTiparireInSerie w(CaSerie(m_elevi.mid(0, 3)), m_handler);
+        TRaspunsDialog d([](TInsertPaperForm &f) { f.ButonOk()->click(); });
+        Mesaje::SeteazaUrmatorulRaspuns(raspuns);
+        if (raspuns == Mesaje::Da)
+            Mesaje::SeteazaUrmatorulRaspuns(Mesaje::Ok);
+        const int tiparite = w.TiparesteClick();
+        QStringList intrebari;
+        for (const auto &a : Mesaje::Istoric())
+            if (a.tip == Mesaje::Tip::Intrebare)
+                intrebari << a.text;
+        QCOMPARE(intrebari.size(), 1);
+        QVERIFY2(intrebari.first().contains(QStringLiteral("(diploma elevului %1)").arg(m_elevi[0].Nume)),
+                 qPrintable(intrebari.first()));
+        QVERIFY2(intrebari.first().contains(QStringLiteral("C_NUME (\"%1\")").arg(m_elevi[0].Nume)), qPrintable(intrebari.first()));
+        QVERIFY(intrebari.first().endsWith(QStringLiteral("Continuati?")));
+        if (raspuns == Mesaje::Nu) {
+            QCOMPARE(tiparite, 0);
+            QCOMPARE(m_dc.DocumenteIncheiate(), 0);
+            QVERIFY(m_dc.Scrieri().isEmpty());
+            QCOMPARE(Mesaje::Istoric().size(), 1);
+            QCOMPARE(w.Bifati(), CaSerie(m_elevi.mid(0, 3)));
+        } else {
+            QCOMPARE(tiparite, 3);
+            QCOMPARE(m_dc.DocumenteIncheiate(), 1);
+            QCOMPARE(NumePePagini(), Asteptat({0, 1, 2}));
+        }
+    }
+
     // "Opreste" during the second sheet: the two sheets go out as a job; the rest stay
     // ticked and the next "Tipareste" prints them, asking for the sheets again.
     void stopAndGoOn()
