@@ -294,7 +294,8 @@ int TTiparireInSerie::TiparesteClick()
     bool oprita = false;
     try {
         TFormularDePrintat *pagina = PaginaFormular();
-        TLucrareTiparire lucrare(nullptr, 0);
+        // Hidden while the print warning shows, as the preview is (see setVisible).
+        TLucrareTiparire lucrare(this, 0);
         if (!lucrare.Pregateste()) {
             lucrare.Termina();
             return 0;
@@ -386,6 +387,18 @@ void TTiparireInSerie::OpresteClick()
 {
     if (m_ruleaza)
         m_oprire = true;
+}
+
+void TTiparireInSerie::setVisible(bool vizibil)
+{
+    // While a series runs the window only steps aside for the print warning (which is not
+    // modal itself, so a modal window left showing would take its clicks): the dialog's own
+    // hiding would end its modal loop, closing it once the series is done.
+    if (m_ruleaza) {
+        QWidget::setVisible(vizibil);
+        return;
+    }
+    QDialog::setVisible(vizibil);
 }
 
 void TTiparireInSerie::reject()

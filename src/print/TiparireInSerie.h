@@ -74,6 +74,7 @@ public:
     bool Ruleaza() const { return m_ruleaza; }
     // While a series runs, closing the window only stops it.
     void reject() override;
+    void setVisible(bool vizibil) override;
 
 Q_SIGNALS:
     // A sheet went into the job (it reaches the printer with the job).

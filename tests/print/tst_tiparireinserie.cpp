@@ -11,6 +11,7 @@
 #include "print/InsertPaperForm.h"
 #include "print/PrintLauridex.h"
 #include "print/TiparireInSerie.h"
+#include "print/Tiparire.h"
 #include "settings/Registru.h"
 #include "text/Conventii.h"
 #include "text/Mesaje.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 #include <memory>
@@ -314,6 +316,40 @@ private Q_SLOTS:
         }
         QCOMPARE(w.Bifat(rau), true);
         QCOMPARE(w.Stare(rau), raspuns == Mesaje::Da ? QStringLiteral("Sarit") : QString());
+    }
+
+    // "Tipareste" pressed in the shown window: the window steps aside while the print
+    // warning shows and stays open, still modal, once the series is done.
+    void warningAndWindowStaysOpen()
+    {
+        TTiparireInSerie w(CaSerie(m_elevi), m_handler);
+        bool ascunsa = false;
+        SeteazaAvertismentTiparire([&] { ascunsa = !w.isVisible(); });
+        TRaspunsDialog d([](TInsertPaperForm &f) { f.ButonOk()->click(); });
+        Mesaje::SeteazaUrmatorulRaspuns(Mesaje::Ok);
+        bool deschisaDupa = false;
+        QTimer dupa;
+        dupa.setInterval(20);
+        connect(&dupa, &QTimer::timeout, this, [&] {
+            if (m_dc.DocumenteIncheiate() == 1 && !w.Ruleaza()) {
+                dupa.stop();
+                QTimer::singleShot(50, &w, [&] {
+                    deschisaDupa = w.isVisible() && w.isModal();
+                    w.reject();
+                });
+            }
+        });
+        QTimer::singleShot(0, &w, [&] {
+            QTest::mouseClick(w.Tipareste(), Qt::LeftButton);
+            dupa.start();
+        });
+        QTimer::singleShot(20000, &w, [&] { w.done(99); }); // never left hanging
+        const int rezultat = w.exec();
+        SeteazaAvertismentTiparire({});
+        QVERIFY(ascunsa);
+        QVERIFY(deschisaDupa);
+        QCOMPARE(rezultat, int(QDialog::Rejected));
+        QCOMPARE(m_dc.Pagini(), QList<int>{5});
     }
 
     // A sheet that fails on the printer drops the whole job: nothing reaches the paper
