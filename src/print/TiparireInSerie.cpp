@@ -379,6 +379,9 @@ int TTiparireInSerie::TiparesteClick()
                 QStringLiteral(" Elevii netipariti au ramas bifati; apasati \"Tipareste\" pentru a continua.");
     if (!sarite.isEmpty())
         mesaj += QStringLiteral(" Elevi sariti: %1.").arg(sarite.size());
+    // The window shows the series as ended while the user reads the count.
+    SeteazaRulare(false);
+    m_etichetaProgres->clear();
     Mesaje::Informatie(mesaj);
     return n;
 }
