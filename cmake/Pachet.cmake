@@ -11,7 +11,7 @@ set(LX_PACHET_DIR ${CMAKE_BINARY_DIR}/pachet)
 install(TARGETS lauridex RUNTIME DESTINATION ${LX_INSTALL_PROGRAM_DIR})
 # Only the data files; the build folder also holds the tests and a developer's own DB folder.
 install(DIRECTORY ${LX_BIN_DIR}/ DESTINATION ${LX_INSTALL_PROGRAM_DIR}
-        FILES_MATCHING PATTERN "BLANK.FDB" PATTERN "*.binprof" PATTERN "*.bin" PATTERN "*.re"
+        FILES_MATCHING PATTERN "BLANK.FDB" PATTERN "BLANK.sql" PATTERN "*.binprof" PATTERN "*.bin" PATTERN "*.re"
                        PATTERN "LargeFonts.txt"
                        PATTERN "DB" EXCLUDE PATTERN "ER" EXCLUDE)
 file(WRITE ${LX_PACHET_DIR}/lauridex.instalat

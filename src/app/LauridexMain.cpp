@@ -37,6 +37,8 @@ TLauridexMain::TLauridexMain(QWidget *parent) : QMainWindow(parent)
                              &TLauridexMain::ConfigurareNotaClick);
     ConfigurareImprimanta = adauga(MeniuConfigurare, "Configurare imprimanta", bool(f.ConfigurareImprimanta),
                                    &TLauridexMain::ConfigurareImprimantaClick);
+    ConfigurareBazaDeDate = adauga(MeniuConfigurare, "Configurare baza de date", bool(f.ConfigurareBazaDeDate),
+                                   &TLauridexMain::ConfigurareBazaDeDateClick);
     MeniuPreluareDate = menuBar()->addMenu(QStringLiteral("Preluare date"));
     ImportDinExcel = adauga(MeniuPreluareDate, "Import din Excel", bool(f.ImportDinExcel),
                             &TLauridexMain::ImportDinExcelClick);
@@ -93,6 +95,11 @@ void TLauridexMain::ConfigurareNotaClick()
 void TLauridexMain::ConfigurareImprimantaClick()
 {
     ArataModal(FerestreLauridex().ConfigurareImprimanta);
+}
+
+void TLauridexMain::ConfigurareBazaDeDateClick()
+{
+    ArataModal(FerestreLauridex().ConfigurareBazaDeDate);
 }
 
 void TLauridexMain::ImportDinExcelClick()

@@ -19,6 +19,7 @@ struct TFerestreLauridex {
     TFabricaDialog ConfigurareScoala;     // TListaGenerica "Configurare scoala" on SCOALA, loaded
     TFabricaDialog ConfigurareNota;       // a new TEditorConfigGlobal
     TFabricaDialog ConfigurareImprimanta; // a new TPrintWiz
+    TFabricaDialog ConfigurareBazaDeDate; // a new TConfigurareBazaDeDate
     TFabricaDialog ImportDinExcel;        // a new TImportExcelExpert
     TFabricaDialog DespreNoi;             // TAboutSplash
 
@@ -47,6 +48,7 @@ public:
     QAction *ConfigurareScoala = nullptr;
     QAction *ConfigurareNota = nullptr;
     QAction *ConfigurareImprimanta = nullptr;
+    QAction *ConfigurareBazaDeDate = nullptr;
     QAction *ImportDinExcel = nullptr;
     QAction *SalvareBaza = nullptr;    // "Salvare (backup)..."
     QAction *RestaurareBaza = nullptr; // "Restaurare..."
@@ -64,6 +66,7 @@ private:
     void ConfigurareScoalaClick();
     void ConfigurareNotaClick();
     void ConfigurareImprimantaClick();
+    void ConfigurareBazaDeDateClick();
     void ImportDinExcelClick();
     void DespreNoiClick();
     void SalvareBazaClick();

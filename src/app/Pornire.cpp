@@ -1,5 +1,6 @@
 #include "app/Pornire.h"
 
+#include "app/ConfigurareBaza.h"
 #include "app/EroareGenerala.h"
 #include "app/LauridexMain.h"
 #include "app/AdaugaElev.h"
@@ -148,6 +149,7 @@ void InregistreazaFerestrele()
         if (auto *l = qobject_cast<TListaElevi *>(lista))
             l->Reincarca();
     };
+    f.ConfigurareBazaDeDate = [](QWidget *proprietar) { return std::make_unique<TConfigurareBazaDeDate>(proprietar); };
     // Hidden start-up windows, in their order (TEditorConfigGlobal comes after the
     // printing windows). Creating the settings editor stores the grade-format defaults,
     // so every start has them before anything is printed.
@@ -172,7 +174,26 @@ void InregistreazaFerestrele()
 
 void CreeazaModululDeDate(TDM &dm)
 {
-    RuleazaCuRaportare([&] { dm.DataModuleCreate(); });
+    RuleazaCuRaportare([&] { dm.Conexiune = ConexiuneaUtilizatorului::Citeste(); });
+    if (!dm.Conexiune.PeServer()) {
+        RuleazaCuRaportare([&] { dm.DataModuleCreate(); });
+        return;
+    }
+    QString eroare;
+    try {
+        dm.DataModuleCreate();
+        return;
+    } catch (const std::exception &e) {
+        eroare = QString::fromUtf8(e.what());
+    }
+    // The server's setting stays: the user may only be away from the network today.
+    if (Mesaje::Intreaba(eroare + QStringLiteral("\n\nLucrati acum cu baza de date de pe acest calculator? "
+                                                 "(Setarea serverului ramane; o schimbati din Configurare - "
+                                                 "Configurare baza de date.)"),
+                         true)) {
+        dm.Conexiune = {};
+        RuleazaCuRaportare([&] { dm.DataModuleCreate(); });
+    }
 }
 
 void NumesteAplicatia()

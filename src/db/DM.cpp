@@ -60,6 +60,11 @@ void TDM::DataModuleCreate()
 
 void TDM::Conecteaza()
 {
+    if (Conexiune.PeServer()) {
+        ConecteazaLaServer();
+        Publicat() = this;
+        return;
+    }
     const TClasaProfilDiploma *profil = ProfilInregistrat();
     if (!profil)
         throw EZel(QStringLiteral("NU ai definit profilul diplomei"));
@@ -138,6 +143,56 @@ EZel TDM::BlankDefect(const EZel &cauza)
     return EZel(QStringLiteral("Baza de date BLANK %1 este deteriorata; nu pot crea din ea baza de date a programului.\n"
                                "Inlocuiti fisierul BLANK.FDB cu unul bun (de pe kitul de instalare) si porniti din nou.")
                     .arg(QDir::toNativeSeparators(blank)));
+}
+
+namespace {
+bool BazaLipsesteDePeServer(const QString &mesaj)
+{
+    return mesaj.contains(QLatin1String("No such file or directory"))
+           || mesaj.contains(QLatin1String("cannot find the file"));
+}
+} // namespace
+
+void TDM::ConecteazaLaServer()
+{
+    const QString nume = Conexiune.Server.trimmed();
+    const QString server = nume.left(qMax(0, nume.indexOf(QLatin1Char(':'))));
+    m_caleBaza = nume;
+    Db.Close();
+    Db.DatabaseName = nume;
+    Db.Params = {QStringLiteral("USER_NAME=") + Conexiune.Utilizator, QStringLiteral("password=") + Conexiune.Parola};
+    try {
+        Db.Open();
+        return;
+    } catch (const EZel &e) {
+        if (!BazaLipsesteDePeServer(e.Mesaj()))
+            throw EZel(QStringLiteral("Nu ma pot conecta la baza de date de pe serverul %1 (%2):\n%3")
+                           .arg(server, nume, e.Mesaj()));
+    }
+    if (!Mesaje::Intreaba(QStringLiteral("Baza de date %1 nu exista pe serverul %2. O creez acum, goala? ").arg(nume, server)))
+        throw EZel(QStringLiteral("Baza de date %1 nu exista pe serverul %2 si nu am creat-o").arg(nume, server));
+
+    const QString caleScript = CaleInFolder(FolderulProgramului(), QStringLiteral("BLANK.sql"));
+    QFile f(caleScript);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EZel(QStringLiteral("Nu gasesc scriptul bazei de date goale %1").arg(QDir::toNativeSeparators(caleScript)));
+    const QStringList instructiuni = ImparteScript(QString::fromUtf8(f.readAll()));
+    try {
+        Db.CreateDatabase();
+        // One transaction per statement: a table exists for the next statement only once
+        // its creation is committed.
+        for (const QString &instr : instructiuni) {
+            Tr.StartTransaction();
+            Q1.SetSQL(instr);
+            Q1.ExecSQL();
+            Tr.Commit();
+        }
+    } catch (const EZel &e) {
+        Q1.Close();
+        if (Tr.InTransaction())
+            Tr.Rollback();
+        throw EZel(QStringLiteral("Nu am putut crea baza de date %1 pe serverul %2:\n%3").arg(nume, server, e.Mesaj()));
+    }
 }
 
 void TDM::ActualizeazaSchema()

@@ -5,6 +5,16 @@
 #include <QString>
 #include <functional>
 
+// Where the data module's database is: the embedded file beside the program (Server
+// empty, the default), or a database of a Firebird server reached over TCP, named
+// "host[/port]:path-or-alias", with the user name and password of that server.
+struct TConexiuneBaza {
+    QString Server;
+    QString Utilizator;
+    QString Parola;
+    bool PeServer() const { return !Server.trimmed().isEmpty(); }
+};
+
 // The data module: the program's one connection, its one transaction and the shared
 // query objects, for the whole run. Created before any window; the other modules reach
 // it through DM() once DataModuleCreate has connected.
@@ -27,8 +37,15 @@ public:
     void ActualizeazaSchema();    // schema upgrade up to version 5
     void SincronizeazaLaPornire(); // entity table list, entity tables, data types, profile
 
-    // Path of the database file once Conecteaza found it.
+    // Path of the database file once Conecteaza found it (for a server, its name).
     const QString &CaleBaza() const { return m_caleBaza; }
+
+    // Set before the creation step; the embedded file when left empty. For a server the
+    // creation step attaches to the named database; when the server answers that it does
+    // not exist, it asks the user and creates it from the schema script beside the program
+    // (BLANK.sql), as the blank is made, before the usual upgrade. An unreachable server,
+    // a refused user or path are EZel naming the server (never the password).
+    TConexiuneBaza Conexiune;
 
     TBazaDeDate Db;
     TTranzactie Tr;
@@ -41,6 +58,7 @@ private:
     // Removes a copy just made from the blank and gives the error naming the blank.
     EZel BlankDefect(const EZel &cauza);
 
+    void ConecteazaLaServer();
     QString m_caleBaza;
     bool m_copieNoua = false; // the database file was copied from the blank in this run
 };

@@ -80,7 +80,7 @@ private Q_SLOTS:
         TLauridexMain w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Lauridex"));
         QCOMPARE(Meniu(w), (QStringList{"Configurare", "  Configurare diploma", "  Configurare scoala", "-",
-                                        "  Configurare nota", "  Configurare imprimanta", "Preluare date",
+                                        "  Configurare nota", "  Configurare imprimanta", "  Configurare baza de date", "Preluare date",
                                         "  Import din Excel", "Baza de date", "  Salvare (backup)...",
                                         "  Restaurare...", "Ajutor", "  Despre noi"}));
         // Nothing registered: every item is there and disabled.

@@ -2,6 +2,7 @@
 
 #include "profile/ClasaProfil.h"
 #include "profile/ProfilLX.h"
+#include "support/ServerDeTest.h"
 #include "text/Eroare.h"
 #include "text/FolderProgram.h"
 
@@ -92,6 +93,7 @@ void TBazaDeTest::Start()
 {
     AsiguraProfilulInregistrat();
     m_dm = std::make_unique<TDM>();
+    PregatesteServerul();
     m_dm->DataModuleCreate();
 }
 
@@ -99,7 +101,32 @@ void TBazaDeTest::Conecteaza()
 {
     AsiguraProfilulInregistrat();
     m_dm = std::make_unique<TDM>();
+    PregatesteServerul();
     m_dm->Conecteaza();
+}
+
+bool TBazaDeTest::PeServer()
+{
+    return qgetenv("LX_TEST_SERVER") == "1";
+}
+
+void TBazaDeTest::PregatesteServerul()
+{
+    if (!PeServer())
+        return;
+    if (!ServerDeTest::Disponibil())
+        throw EZel(QStringLiteral("Nu am server Firebird pentru test: ") + ServerDeTest::Motiv());
+    // The server reaches the same file on this machine, made from the blank as the
+    // embedded start would, and writes it as its own user.
+    const QString cale = CaleBaza();
+    QDir().mkpath(QFileInfo(cale).path());
+    ServerDeTest::DeschideFolderulPentruServer(QFileInfo(cale).path());
+    const QString blank = CaleFisier(QStringLiteral("BLANK.FDB"));
+    if (!QFileInfo::exists(cale) && QFileInfo::exists(blank))
+        QFile::copy(blank, cale);
+    QFile::setPermissions(cale, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                    | QFile::ReadOther | QFile::WriteOther);
+    m_dm->Conexiune = {ServerDeTest::NumeBaza(cale), ServerDeTest::Utilizator(), ServerDeTest::Parola()};
 }
 
 void TBazaDeTest::Stop()

@@ -53,6 +53,9 @@ public:
     // own (same name and parameters as Dm()'s), connected but not published, so DM()
     // stays this one's.
     std::unique_ptr<TDM> AltCalculator();
+    // Under LX_TEST_SERVER=1 (CTest's "_server" runs) the data module reaches the same
+    // database file through the loopback Firebird server (support/ServerDeTest.h).
+    static bool PeServer();
 
     // First column of the first row of a query, as text ("" when no row). Runs in its
     // own transaction, rolled back, unless one is already active.
@@ -65,6 +68,7 @@ public:
     void Executa(const QString &sql);
 
 private:
+    void PregatesteServerul();
     std::unique_ptr<TDM> m_dm;
 };
 

@@ -1,0 +1,128 @@
+// The server connection setting: the window "Configurare baza de date", its store, and
+// the start-up that falls back to the embedded database when the server cannot be reached.
+#include "app/ConfigurareBaza.h"
+#include "app/Pornire.h"
+#include "settings/Registru.h"
+#include "support/BazaDeTest.h"
+#include "support/ServerDeTest.h"
+#include "text/Mesaje.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class TstConfigBaza : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_stoc;
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_stoc.isValid());
+        Registru::RedirectioneazaStocul(m_stoc.filePath(QStringLiteral("registru-%1.json"))
+                                            .arg(QString::fromLatin1(QTest::currentTestFunction())));
+        Mesaje::GolesteIstoric();
+        Mesaje::GolesteRaspunsuri();
+    }
+    void cleanup()
+    {
+        Registru::RedirectioneazaStocul(QString());
+    }
+
+    void stoculSiFereastra()
+    {
+        ConexiuneaUtilizatorului::Scrie({QStringLiteral("secretariat/3051:lauridex"), QStringLiteral("ana"),
+                                         QStringLiteral("taina-123")});
+        {
+            TCheieRegistru k(QStringLiteral("Software\\Zelmora SOFT\\Brevia\\2008\\Lauridex\\Baza"));
+            QCOMPARE(k.CitesteText(QStringLiteral("Server")), QStringLiteral("secretariat/3051:lauridex"));
+            QCOMPARE(k.CitesteText(QStringLiteral("Utilizator")), QStringLiteral("ana"));
+        }
+        TConfigurareBazaDeDate d;
+        QCOMPARE(d.windowTitle(), QStringLiteral("Configurare baza de date"));
+        QCOMPARE(d.Server->text(), QStringLiteral("secretariat/3051:lauridex"));
+        QCOMPARE(d.Utilizator->text(), QStringLiteral("ana"));
+        // The password is never shown back.
+        QVERIFY(d.Parola->text().isEmpty());
+        QCOMPARE(d.Parola->echoMode(), QLineEdit::Password);
+        for (QLabel *l : d.findChildren<QLabel *>())
+            QVERIFY(!l->text().contains(QStringLiteral("taina")));
+        QCOMPARE(d.TesteazaConexiunea->text(), QStringLiteral("Testeaza conexiunea"));
+
+        // An empty password box keeps the stored one; a new server is saved.
+        d.Server->setText(QStringLiteral("  localhost:/srv/lx.fdb "));
+        QTest::mouseClick(d.Ok, Qt::LeftButton);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        const TConexiuneBaza c = ConexiuneaUtilizatorului::Citeste();
+        QCOMPARE(c.Server, QStringLiteral("localhost:/srv/lx.fdb"));
+        QCOMPARE(c.Parola, QStringLiteral("taina-123"));
+        QCOMPARE(Mesaje::Istoric().size(), 1); // the change applies at the next start
+
+        // "Sterge" then Ok: back to the embedded database, nothing left in the store.
+        TConfigurareBazaDeDate d2;
+        QTest::mouseClick(d2.Sterge, Qt::LeftButton);
+        QTest::mouseClick(d2.Ok, Qt::LeftButton);
+        TCheieRegistru k(QStringLiteral("Software\\Zelmora SOFT\\Brevia\\2008\\Lauridex\\Baza"));
+        QVERIFY(k.NumeValori().isEmpty());
+        QVERIFY(!ConexiuneaUtilizatorului::Citeste().PeServer());
+    }
+
+    void testulConexiunii_data()
+    {
+        QTest::addColumn<bool>("serverBun");
+        QTest::newRow("server care nu raspunde") << false;
+        QTest::newRow("serverul de test") << true;
+    }
+    void testulConexiunii()
+    {
+        QFETCH(bool, serverBun);
+        if (serverBun)
+            LX_CERE_SERVER();
+        TFolderDeTest f;
+        ServerDeTest::DeschideFolderulPentruServer(f.Cale());
+        TConfigurareBazaDeDate d;
+        d.Server->setText((serverBun ? QStringLiteral("localhost:") : QStringLiteral("localhost/3999:"))
+                          + f.CaleFisier(QStringLiteral("BLANK.FDB")));
+        d.Utilizator->setText(ServerDeTest::Utilizator());
+        d.Parola->setText(ServerDeTest::Parola());
+        QCOMPARE(d.Testeaza(), serverBun);
+        const Mesaje::Afisare a = Mesaje::Istoric().last();
+        QCOMPARE(a.tip, serverBun ? Mesaje::Tip::Informatie : Mesaje::Tip::Eroare);
+        QVERIFY2(a.text.contains(serverBun ? QStringLiteral("serverul localhost reuseste") : QStringLiteral("localhost/3999")),
+                 qPrintable(a.text));
+        QVERIFY(!a.text.contains(ServerDeTest::Parola()));
+    }
+
+    // A server that does not answer at start-up: the user is offered the embedded database.
+    void pornireFaraServer_data()
+    {
+        QTest::addColumn<int>("raspuns");
+        QTest::newRow("inapoi la baza locala") << int(Mesaje::Da);
+        QTest::newRow("fara baza de date") << int(Mesaje::Nu);
+    }
+    void pornireFaraServer()
+    {
+        QFETCH(int, raspuns);
+        ConexiuneaUtilizatorului::Scrie({QStringLiteral("localhost/3999:/srv/lx.fdb"), QStringLiteral("ana"),
+                                         QStringLiteral("taina-123")});
+        TBazaDeTest b;
+        AsiguraProfilulInregistrat();
+        TDM dm;
+        Mesaje::SeteazaUrmatorulRaspuns(raspuns);
+        CreeazaModululDeDate(dm);
+        QCOMPARE(Mesaje::Istoric().size(), 1);
+        const QString intrebare = Mesaje::Istoric().first().text;
+        QVERIFY2(intrebare.contains(QStringLiteral("serverul localhost/3999")) && !intrebare.contains(QStringLiteral("taina")),
+                 qPrintable(intrebare));
+        QCOMPARE(dm.Db.Connected(), raspuns == Mesaje::Da);
+        if (raspuns == Mesaje::Da)
+            QCOMPARE(QDir::toNativeSeparators(dm.CaleBaza()), b.CaleBaza());
+        // The setting stays for the next start.
+        QVERIFY(ConexiuneaUtilizatorului::Citeste().PeServer());
+    }
+};
+
+QTEST_MAIN(TstConfigBaza)
+#include "tst_configbaza.moc"

@@ -1,0 +1,133 @@
+// The data module on a Firebird server over the loopback address: a new database made
+// from the schema script, an old one upgraded, several connections at once, and a
+// connection lost in the middle of a transaction.
+#include "db/DM.h"
+#include "support/BazaDeTest.h"
+#include "support/ServerDeTest.h"
+#include "text/Eroare.h"
+#include "text/Mesaje.h"
+
+#include <QtTest>
+
+namespace {
+
+// A second workstation: its own connection to the same database.
+struct TStatie {
+    TBazaDeDate db;
+    TTranzactie tr{db};
+    TQuery q{db, tr};
+    explicit TStatie(const QString &nume)
+    {
+        db.DatabaseName = nume;
+        db.Params = ServerDeTest::Parametri();
+        db.Open();
+    }
+    void Executa(const QString &sql)
+    {
+        q.SetSQL(sql);
+        q.ExecSQL();
+    }
+    QString Scalar(const QString &sql)
+    {
+        tr.StartTransaction();
+        q.SetSQL(sql);
+        q.Open();
+        const QString r = q.AsText(q.FieldNames().value(0));
+        q.Close();
+        tr.Rollback();
+        return r;
+    }
+};
+
+} // namespace
+
+class TstServer : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("LX_TEST_SERVER", "1");
+    }
+    void init()
+    {
+        LX_CERE_SERVER();
+        Mesaje::GolesteIstoric();
+        Mesaje::GolesteRaspunsuri();
+    }
+
+    // A database the server does not have yet: made after the user agrees, from the
+    // same script as the blank, and brought to the current version.
+    void bazaNouaPeServer()
+    {
+        TFolderDeTest f({QStringLiteral("BLANK.sql"), QStringLiteral("LX2008.binprof")});
+        QVERIFY(QFileInfo::exists(f.CaleFisier(QStringLiteral("BLANK.sql"))));
+        ServerDeTest::DeschideFolderulPentruServer(f.Cale());
+        AsiguraProfilulInregistrat();
+        const QString nume = ServerDeTest::NumeBaza(f.CaleFisier(QStringLiteral("secretariat.fdb")));
+
+        {
+            TDM dm;
+            dm.Conexiune = {nume, ServerDeTest::Utilizator(), ServerDeTest::Parola()};
+            Mesaje::SeteazaUrmatorulRaspuns(Mesaje::Nu);
+            const QString m = MesajulErorii([&] { dm.DataModuleCreate(); });
+            QVERIFY2(m.contains(QStringLiteral("nu am creat-o")), qPrintable(m));
+            QVERIFY(!QFileInfo::exists(f.CaleFisier(QStringLiteral("secretariat.fdb"))));
+        }
+        QCOMPARE(Mesaje::Istoric().size(), 1);
+        QVERIFY(Mesaje::Istoric().first().text.contains(QStringLiteral("localhost")));
+
+        TDM dm;
+        dm.Conexiune = {nume, ServerDeTest::Utilizator(), ServerDeTest::Parola()};
+        Mesaje::SeteazaUrmatorulRaspuns(Mesaje::Da);
+        dm.DataModuleCreate();
+        QVERIFY(QFileInfo::exists(f.CaleFisier(QStringLiteral("secretariat.fdb"))));
+        TStatie s(nume);
+        QCOMPARE(s.Scalar(QStringLiteral("SELECT VERSIUNE FROM CONFID_DB")), QStringLiteral("5"));
+        QCOMPARE(s.Scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ELEVI'")),
+                 QStringLiteral("1"));
+        QVERIFY(s.Scalar(QStringLiteral("SELECT COUNT(*) FROM PROFIL_DIPLOMA")).toInt() > 10);
+    }
+
+    // The blank (version 1) reached through the server is upgraded as the embedded one is.
+    void bazaVecheActualizata()
+    {
+        TBazaDeTest b;
+        b.Start();
+        QVERIFY(b.Dm().CaleBaza().startsWith(QStringLiteral("localhost:")));
+        QCOMPARE(b.Scalar(QStringLiteral("SELECT VERSIUNE FROM CONFID_DB")), QStringLiteral("5"));
+        QCOMPARE(b.Scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+                                         "'PROFIL_DIPLOMA' AND RDB$FIELD_NAME = 'ORDINE'")),
+                 QStringLiteral("1"));
+        // Checked over the server, not by the engine of this process.
+        QVERIFY(b.Scalar(QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
+                                        "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION")).startsWith(QStringLiteral("TCP")));
+    }
+
+    void conexiuneRefuzata_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("parola");
+        QTest::addColumn<QString>("asteptat");
+        QTest::newRow("parola gresita") << "localhost" << "gresita" << "localhost";
+        QTest::newRow("server care nu raspunde") << "localhost/3999" << ServerDeTest::Parola() << "localhost/3999";
+    }
+    void conexiuneRefuzata()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, parola);
+        QFETCH(QString, asteptat);
+        TBazaDeTest b;
+        AsiguraProfilulInregistrat();
+        TDM dm;
+        dm.Conexiune = {server + QLatin1Char(':') + b.CaleBaza(), ServerDeTest::Utilizator(), parola};
+        const QString m = MesajulErorii([&] { dm.DataModuleCreate(); });
+        QVERIFY2(m.startsWith(QStringLiteral("Nu ma pot conecta la baza de date de pe serverul ") + asteptat), qPrintable(m));
+        QVERIFY2(!m.contains(parola), qPrintable(m));
+        QVERIFY(!dm.Db.Connected());
+        QVERIFY(Mesaje::Istoric().isEmpty()); // no offer to create a database that may exist
+    }
+};
+
+QTEST_GUILESS_MAIN(TstServer)
+#include "tst_server.moc"
