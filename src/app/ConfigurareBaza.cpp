@@ -71,15 +71,15 @@ TConfigurareBazaDeDate::TConfigurareBazaDeDate(QWidget *parinte) : QDialog(parin
 
     auto *explicatie = new QLabel(
         QStringLiteral("Lasati \"Server\" gol pentru baza de date de pe acest calculator (implicit).\n"
-                       "Pentru lucrul mai multor calculatoare pe aceeasi baza de date, scrieti serverul Firebird "
-                       "si baza de date de pe el:\n"
-                       "   server[/port]:cale-sau-alias   (de exemplu  secretariat:/var/lib/firebird/3.0/data/lauridex.fdb)"),
+                       "Ca mai multe calculatoare sa lucreze pe aceeasi baza de date, scrieti serverul Firebird "
+                       "si baza de date de pe el, sub forma  server[/port]:cale-sau-alias\n"
+                       "de exemplu:  secretariat:/var/lib/firebird/3.0/data/lauridex.fdb"),
         this);
     explicatie->setWordWrap(true);
 
     Server = new QLineEdit(c.Server, this);
     Server->setObjectName(QStringLiteral("Server"));
-    Server->setMinimumWidth(420);
+    Server->setMinimumWidth(460);
     Utilizator = new QLineEdit(c.Utilizator, this);
     Utilizator->setObjectName(QStringLiteral("Utilizator"));
     Parola = new QLineEdit(this);
@@ -111,6 +111,10 @@ TConfigurareBazaDeDate::TConfigurareBazaDeDate(QWidget *parinte) : QDialog(parin
     butoane->addStretch();
     butoane->addWidget(Ok);
     butoane->addWidget(Renunta);
+
+    for (QPushButton *b : {TesteazaConexiunea, Sterge, Ok, Renunta})
+        b->setMinimumWidth(b->sizeHint().width() + 16);
+    setMinimumWidth(600);
 
     auto *tot = new QVBoxLayout(this);
     tot->addWidget(explicatie);
