@@ -51,8 +51,11 @@ public:
     TBazaDeDate(const TBazaDeDate &) = delete;
     TBazaDeDate &operator=(const TBazaDeDate &) = delete;
 
-    // Path of the database file; set before Open.
+    // Path of the database file, or "host[/port]:path-or-alias" of a database on a
+    // Firebird server, reached over the network; set before Open.
     QString DatabaseName;
+    // True for a "host[/port]:..." name (a drive letter "C:" is no host).
+    static bool EsteLaServer(const QString &nume);
     // "NAME=value" lines ("USER_NAME=sysdba", "password=quillbarn"); USER_NAME and
     // password are understood, other names are refused at Open.
     QStringList Params;

@@ -213,7 +213,7 @@ TBazaDeDate::~TBazaDeDate()
 
 namespace {
 
-void CompleteazaDpb(TBlocParametri &dpb, const QStringList &params)
+void CompleteazaDpb(TBlocParametri &dpb, const QStringList &params, bool laServer)
 {
     for (const QString &linie : params) {
         const int egal = static_cast<int>(linie.indexOf(QLatin1Char('=')));
@@ -227,8 +227,9 @@ void CompleteazaDpb(TBlocParametri &dpb, const QStringList &params)
             throw EZel(QStringLiteral("Parametru de conectare necunoscut: %1").arg(linie));
     }
     dpb.Text(isc_dpb_lc_ctype, "UTF8");
-    // Embedded engine only: nothing may ever try a network connection.
-    dpb.Text(isc_dpb_config, "Providers=Engine12");
+    // A local file goes to the embedded engine only, so nothing ever tries the network for
+    // it; a server's database goes only over the network, never to a file of this machine.
+    dpb.Text(isc_dpb_config, laServer ? "Providers=Remote" : "Providers=Engine12");
 }
 
 QString MesajDeschidere(const QString &cale, const QString &motor)
@@ -248,14 +249,18 @@ void TBazaDeDate::Open()
         return;
     if (DatabaseName.isEmpty())
         throw EZel(QStringLiteral("Nu ai precizat fisierul bazei de date"));
-    const QFileInfo fi(DatabaseName);
-    if (!fi.exists())
-        throw EZel(QStringLiteral("Nu exista baza de date %1").arg(QDir::toNativeSeparators(DatabaseName)));
-    if (fi.size() == 0)
-        throw EZel(QStringLiteral("Fisierul %1 este gol, nu este o baza de date").arg(QDir::toNativeSeparators(DatabaseName)));
+    const bool laServer = EsteLaServer(DatabaseName);
+    // The server's files are the server's business: only a local one is looked at here.
+    if (!laServer) {
+        const QFileInfo fi(DatabaseName);
+        if (!fi.exists())
+            throw EZel(QStringLiteral("Nu exista baza de date %1").arg(QDir::toNativeSeparators(DatabaseName)));
+        if (fi.size() == 0)
+            throw EZel(QStringLiteral("Fisierul %1 este gol, nu este o baza de date").arg(QDir::toNativeSeparators(DatabaseName)));
+    }
     try {
         TBlocParametri dpb(fb::IXpbBuilder::DPB);
-        CompleteazaDpb(dpb, Params);
+        CompleteazaDpb(dpb, Params, laServer);
         const QByteArray cale = QFile::encodeName(DatabaseName);
         m_impl->att = M().provider->attachDatabase(&St(), cale.constData(), dpb.Lungime(), dpb.Date());
     } catch (const fb::FbException &e) {
@@ -270,11 +275,12 @@ void TBazaDeDate::CreateDatabase()
 {
     if (m_impl->att)
         throw EZel(QStringLiteral("Baza de date este deja deschisa"));
-    if (QFileInfo::exists(DatabaseName))
+    const bool laServer = EsteLaServer(DatabaseName);
+    if (!laServer && QFileInfo::exists(DatabaseName))
         throw EZel(QStringLiteral("Fisierul %1 exista deja").arg(QDir::toNativeSeparators(DatabaseName)));
     try {
         TBlocParametri dpb(fb::IXpbBuilder::DPB);
-        CompleteazaDpb(dpb, Params);
+        CompleteazaDpb(dpb, Params, laServer);
         dpb.Text(isc_dpb_set_db_charset, "WIN1250");
         dpb.Int(isc_dpb_sql_dialect, 3);
         dpb.Int(isc_dpb_page_size, 8192);
@@ -330,6 +336,15 @@ void TBazaDeDate::GolesteInstructiunile()
 int TBazaDeDate::InstructiuniPregatite() const
 {
     return m_impl->pregatite;
+}
+
+bool TBazaDeDate::EsteLaServer(const QString &nume)
+{
+    // "C:\\..." is a drive and "/a:b" a local path: a server name is longer than one
+    // letter and is no path.
+    const int doua = static_cast<int>(nume.indexOf(QLatin1Char(':')));
+    const QString inainte = nume.left(doua);
+    return doua > 1 && !inainte.startsWith(QLatin1Char('/')) && !inainte.contains(QLatin1Char('\\'));
 }
 
 QStringList TBazaDeDate::ParametriProgram()

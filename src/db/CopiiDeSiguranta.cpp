@@ -193,13 +193,10 @@ QString Nativ(const QString &cale)
 
 TNumeBaza DesparteNumeleBazei(const QString &nume)
 {
-    // "C:\\..." is a drive and "/a:b" a local path, not a server: a server name is longer
-    // than one letter and is no path.
-    const int doua = nume.indexOf(QLatin1Char(':'));
-    const QString inainte = nume.left(doua);
-    if (doua > 1 && !inainte.startsWith(QLatin1Char('/')) && !inainte.contains(QLatin1Char('\\')))
-        return {inainte, nume.mid(doua + 1)};
-    return {QString(), nume};
+    if (!TBazaDeDate::EsteLaServer(nume))
+        return {QString(), nume};
+    const int doua = static_cast<int>(nume.indexOf(QLatin1Char(':')));
+    return {nume.left(doua), nume.mid(doua + 1)};
 }
 
 void SalveazaBaza(const QString &baza, const QStringList &parametri, const QString &fbk, const TProgresCopie &progres)

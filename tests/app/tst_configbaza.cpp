@@ -71,28 +71,46 @@ private Q_SLOTS:
 
     void testulConexiunii_data()
     {
-        QTest::addColumn<bool>("serverBun");
-        QTest::newRow("server care nu raspunde") << false;
-        QTest::newRow("serverul de test") << true;
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("baza");
+        QTest::addColumn<QString>("parola");
+        QTest::addColumn<bool>("reuseste");
+        QTest::addColumn<QString>("raspuns");
+        const QString bun = ServerDeTest::Parola();
+        QTest::newRow("server care nu raspunde") << "localhost/3999" << "lx.fdb" << bun << false << "serverul localhost/3999";
+        QTest::newRow("parola gresita") << "localhost" << "lx.fdb" << "gresita-9" << false << "serverul localhost";
+        QTest::newRow("baza de pe server") << "localhost" << "lx.fdb" << bun << true << "serverul localhost reuseste";
+        QTest::newRow("baza inca necreata") << "localhost" << "noua.fdb" << bun << true << "nu exista inca";
     }
     void testulConexiunii()
     {
-        QFETCH(bool, serverBun);
-        if (serverBun)
-            LX_CERE_SERVER();
+        QFETCH(QString, server);
+        QFETCH(QString, baza);
+        QFETCH(QString, parola);
+        QFETCH(bool, reuseste);
+        QFETCH(QString, raspuns);
+        LX_CERE_SERVER();
         TFolderDeTest f;
         ServerDeTest::DeschideFolderulPentruServer(f.Cale());
+        {
+            // A database of the test user on the server.
+            TBazaDeDate db;
+            db.DatabaseName = ServerDeTest::NumeBaza(f.CaleFisier(QStringLiteral("lx.fdb")));
+            db.Params = ServerDeTest::Parametri();
+            db.CreateDatabase();
+        }
         TConfigurareBazaDeDate d;
-        d.Server->setText((serverBun ? QStringLiteral("localhost:") : QStringLiteral("localhost/3999:"))
-                          + f.CaleFisier(QStringLiteral("BLANK.FDB")));
+        d.Server->setText(server + QLatin1Char(':') + f.CaleFisier(baza));
         d.Utilizator->setText(ServerDeTest::Utilizator());
-        d.Parola->setText(ServerDeTest::Parola());
-        QCOMPARE(d.Testeaza(), serverBun);
+        d.Parola->setText(parola);
+        QTest::mouseClick(d.TesteazaConexiunea, Qt::LeftButton);
+        QCOMPARE(Mesaje::Istoric().size(), 1);
         const Mesaje::Afisare a = Mesaje::Istoric().last();
-        QCOMPARE(a.tip, serverBun ? Mesaje::Tip::Informatie : Mesaje::Tip::Eroare);
-        QVERIFY2(a.text.contains(serverBun ? QStringLiteral("serverul localhost reuseste") : QStringLiteral("localhost/3999")),
-                 qPrintable(a.text));
-        QVERIFY(!a.text.contains(ServerDeTest::Parola()));
+        QCOMPARE(a.tip, reuseste ? Mesaje::Tip::Informatie : Mesaje::Tip::Eroare);
+        QVERIFY2(a.text.contains(raspuns), qPrintable(a.text));
+        QVERIFY2(!a.text.contains(parola), qPrintable(a.text));
+        // The same answer stays in the window, without the password either.
+        QCOMPARE(d.findChild<QLabel *>(QStringLiteral("Stare"))->text(), a.text);
     }
 
     // A server that does not answer at start-up: the user is offered the embedded database.

@@ -410,8 +410,8 @@ private Q_SLOTS:
     {
         TDM &dm = m_b->Dm();
         TBazaDeDate alta;
-        alta.DatabaseName = m_b->CaleBaza();
-        alta.Params = TBazaDeDate::ParametriProgram();
+        alta.DatabaseName = m_b->NumeConexiune();
+        alta.Params = m_b->ParametriConexiune();
         alta.Open();
         TTranzactie trAlta(alta);
         TQuery qAlta(alta, trAlta);

@@ -1,10 +1,14 @@
 #include "support/BazaDeTest.h"
 
+#include "db/CopiiDeSiguranta.h"
 #include "profile/ClasaProfil.h"
 #include "profile/ProfilLX.h"
 #include "support/ServerDeTest.h"
 #include "text/Eroare.h"
 #include "text/FolderProgram.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <QDir>
 #include <QFile>
@@ -114,19 +118,40 @@ void TBazaDeTest::PregatesteServerul()
 {
     if (!PeServer())
         return;
-    if (!ServerDeTest::Disponibil())
-        throw EZel(QStringLiteral("Nu am server Firebird pentru test: ") + ServerDeTest::Motiv());
-    // The server reaches the same file on this machine, made from the blank as the
-    // embedded start would, and writes it as its own user.
+    if (!ServerDeTest::Disponibil()) {
+        if (ServerDeTest::InCI())
+            throw EZel(QStringLiteral("Nu am server Firebird pentru test: ") + ServerDeTest::Motiv());
+        // The whole run is skipped (CTest's SKIP_RETURN_CODE of the server runs).
+        std::fprintf(stderr, "SKIP: fara server Firebird: %s\n", qPrintable(ServerDeTest::Motiv()));
+        std::_Exit(77);
+    }
+    // The server gets the database the embedded start would use (the file the test made, or
+    // else the blank) the way a secretariat moves one there: a backup restored through the
+    // server by the test user, who then owns it.
     const QString cale = CaleBaza();
     QDir().mkpath(QFileInfo(cale).path());
     ServerDeTest::DeschideFolderulPentruServer(QFileInfo(cale).path());
-    const QString blank = CaleFisier(QStringLiteral("BLANK.FDB"));
-    if (!QFileInfo::exists(cale) && QFileInfo::exists(blank))
-        QFile::copy(blank, cale);
-    QFile::setPermissions(cale, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
-                                    | QFile::ReadOther | QFile::WriteOther);
+    const QString sursa = QFileInfo::exists(cale) ? cale : CaleFisier(QStringLiteral("BLANK.FDB"));
+    if (!m_mutataPeServer && QFileInfo::exists(sursa)) {
+        m_mutataPeServer = true;
+        const QString fbk = CaleFisier(QStringLiteral("DB/pentru-server.fbk"));
+        SalveazaBaza(sursa, TBazaDeDate::ParametriProgram(), fbk);
+        QFile::setPermissions(fbk, QFile::permissions(fbk) | QFile::ReadOther);
+        QFile::remove(cale);
+        RestaureazaBaza(fbk, ServerDeTest::Parametri(), ServerDeTest::NumeBaza(cale));
+        QFile::remove(fbk);
+    }
     m_dm->Conexiune = {ServerDeTest::NumeBaza(cale), ServerDeTest::Utilizator(), ServerDeTest::Parola()};
+}
+
+QString TBazaDeTest::NumeConexiune() const
+{
+    return PeServer() ? ServerDeTest::NumeBaza(CaleBaza()) : CaleBaza();
+}
+
+QStringList TBazaDeTest::ParametriConexiune() const
+{
+    return PeServer() ? ServerDeTest::Parametri() : TBazaDeDate::ParametriProgram();
 }
 
 void TBazaDeTest::Stop()

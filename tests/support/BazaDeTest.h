@@ -56,6 +56,10 @@ public:
     // Under LX_TEST_SERVER=1 (CTest's "_server" runs) the data module reaches the same
     // database file through the loopback Firebird server (support/ServerDeTest.h).
     static bool PeServer();
+    // How another connection reaches the same database as the data module: the file, or
+    // the server's name of it; and with which user.
+    QString NumeConexiune() const;
+    QStringList ParametriConexiune() const;
 
     // First column of the first row of a query, as text ("" when no row). Runs in its
     // own transaction, rolled back, unless one is already active.
@@ -70,6 +74,7 @@ public:
 private:
     void PregatesteServerul();
     std::unique_ptr<TDM> m_dm;
+    bool m_mutataPeServer = false; // the server got its copy of the database already
 };
 
 // Registers the certificate's profile when no profile is registered yet.

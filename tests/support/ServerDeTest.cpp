@@ -6,17 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <arpa/inet.h>
-#include <csignal>
-#include <fcntl.h>
-#include <cstdlib>
 #include <netinet/in.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,16 +36,6 @@ bool Asculta()
     return ok;
 }
 
-bool AsteaptaPortul(bool deschis, int secunde)
-{
-    for (int i = 0; i < secunde * 10; ++i) {
-        if (Asculta() == deschis)
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
-}
-
 QString ParolaSysdba()
 {
     QFile f(QStringLiteral("/etc/firebird/3.0/SYSDBA.password"));
@@ -65,8 +49,6 @@ struct TStare {
     bool gata = false;
     bool disponibil = false;
     QString motiv;
-    qint64 pidGardian = 0; // the fbguard started here, or 0
-    QTemporaryDir *rulare = nullptr;
 };
 
 TStare &S()
@@ -75,69 +57,20 @@ TStare &S()
     return s;
 }
 
-void OprestePornitul()
+// True when the test user logs in already (its scratch database need not exist: the
+// server checks the password before it looks for the file).
+bool PoateIntra()
 {
-    TStare &s = S();
-    if (s.pidGardian > 0) {
-        // fbguard stops the server it watches and then itself.
-        ::kill(static_cast<pid_t>(s.pidGardian), SIGTERM);
-        AsteaptaPortul(false, 30);
-        s.pidGardian = 0;
+    try {
+        TBazaDeDate db;
+        db.DatabaseName = QStringLiteral("localhost:/nu-exista/lauridex-proba.fdb");
+        db.Params = Parametri();
+        db.Open();
+        db.Close();
+        return true;
+    } catch (const EZel &e) {
+        return !e.Mesaj().contains(QLatin1String("user name and password"));
     }
-    delete s.rulare;
-    s.rulare = nullptr;
-}
-
-bool PornesteServerul(QString &motiv)
-{
-    if (::getuid() != 0) {
-        motiv = QStringLiteral("nu ruleaza niciun server pe localhost:3050 si doar root il poate porni");
-        return false;
-    }
-    if (!QFileInfo::exists(QStringLiteral("/usr/sbin/fbguard"))) {
-        motiv = QStringLiteral("lipseste /usr/sbin/fbguard (pachetul firebird3.0-server)");
-        return false;
-    }
-    TStare &s = S();
-    s.rulare = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/lx-fbserver-XXXXXX"));
-    DeschideFolderulPentruServer(s.rulare->path());
-    const QString pid = s.rulare->filePath(QStringLiteral("fbguard.pid"));
-    const QString blocare = s.rulare->filePath(QStringLiteral("lock"));
-    QDir().mkpath(blocare);
-    DeschideFolderulPentruServer(blocare);
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    // Its own lock folder: the server's user cannot share the embedded engine's of root.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("FIREBIRD_LOCK"), blocare);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("runuser"), {QStringLiteral("-u"), QStringLiteral("firebird"), QStringLiteral("--"),
-                                        QStringLiteral("/usr/sbin/fbguard"), QStringLiteral("-daemon"),
-                                        QStringLiteral("-forever"), QStringLiteral("-pidfile"), pid});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0) {
-        motiv = QStringLiteral("fbguard nu a pornit: ") + QString::fromLocal8Bit(p.readAll()) + p.errorString();
-        return false;
-    }
-    if (!AsteaptaPortul(true, 20)) {
-        motiv = QStringLiteral("serverul pornit nu asculta pe localhost:3050");
-        return false;
-    }
-    // The guardian (it restarts the server it watches) is the process started with our
-    // pid file; the pid file itself names the server.
-    for (int i = 0; i < 50 && s.pidGardian == 0; ++i) {
-        for (const QString &n : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(n));
-            if (!n.toLongLong() || !cmd.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray linie = cmd.readAll();
-            if (linie.contains("fbguard") && linie.contains(QFile::encodeName(pid)))
-                s.pidGardian = n.toLongLong();
-        }
-        if (s.pidGardian == 0)
-            QThread::msleep(100);
-    }
-    std::atexit(OprestePornitul);
-    return true;
 }
 
 // CREATE USER needs a connection to some database as SYSDBA: a scratch one.
@@ -161,9 +94,15 @@ bool CreeazaUtilizatorul(QString &motiv)
         q.SetSQL(QStringLiteral("CREATE OR ALTER USER %1 PASSWORD '%2'")
                      .arg(QString::fromLatin1(UtilizatorTest), QString::fromLatin1(ParolaTest)));
         q.ExecSQL();
+        // The program makes a new server database as the user who will work on it.
+        q.SetSQL(QStringLiteral("GRANT CREATE DATABASE TO USER %1").arg(QString::fromLatin1(UtilizatorTest)));
+        q.ExecSQL();
         tr.Commit();
         db.Close();
     } catch (const EZel &e) {
+        // Another test process may have made it at the same moment.
+        if (PoateIntra())
+            return true;
         motiv = QStringLiteral("nu pot crea utilizatorul de test: ") + e.Mesaj();
         return false;
     }
@@ -176,16 +115,13 @@ void Pregateste()
     if (s.gata)
         return;
     s.gata = true;
-    // Test processes of every checkout on this machine share the one port: each holds this
-    // lock while it uses the server, so none stops a server another is still using. Held
-    // until the process ends (after the server it started is stopped).
-    const int blocare = ::open("/tmp/lauridex-fbserver-test.lock", O_RDWR | O_CREAT, 0666);
-    if (blocare >= 0) {
-        ::fchmod(blocare, 0666);
-        ::flock(blocare, LOCK_EX);
-    }
-    if (!Asculta() && !PornesteServerul(s.motiv))
+    // The server is started (when none runs) by CTest's firebird_server fixture,
+    // tests/support/firebird-fixture.sh, which also stops it after the run.
+    if (!Asculta()) {
+        s.motiv = QStringLiteral("niciun server Firebird nu asculta pe 127.0.0.1:3050 (il porneste "
+                                 "tests/support/firebird-fixture.sh start, ca root)");
         return;
+    }
     s.disponibil = CreeazaUtilizatorul(s.motiv);
 }
 

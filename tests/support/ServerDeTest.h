@@ -2,14 +2,14 @@
 #include <QString>
 #include <QStringList>
 
-// A Firebird 3 server on the loopback address for the tests. When one already listens on
-// localhost:3050 it is used; otherwise, as root, Debian's server is started here (fbguard
-// under the firebird user, its configuration binds to localhost only) and stopped when the
-// process ends. A test user is created through SQL as SYSDBA, whose password Debian keeps
-// in /etc/firebird/3.0/SYSDBA.password.
+// The Firebird 3 server on the loopback address (127.0.0.1:3050) of the tests. CTest's
+// fixture "firebird_server" (tests/support/firebird-fixture.sh) starts Debian's server when
+// none runs and stops only what it started; lx_cere_server() in CMake ties a test to it.
+// A test user is created here, once per process, through SQL as SYSDBA, whose password
+// Debian keeps in /etc/firebird/3.0/SYSDBA.password.
 //
-// Outside CI a machine without the server package simply has no server (Disponibil()
-// false, Motiv() says why); with CI=true the tests must not skip and fail instead.
+// Outside CI a machine without a server simply has none (Disponibil() false, Motiv() says
+// why) and the tests skip; with CI=true they fail instead.
 namespace ServerDeTest {
 
 bool Disponibil();
