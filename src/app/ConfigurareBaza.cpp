@@ -1,6 +1,7 @@
 #include "app/ConfigurareBaza.h"
 
 #include "app/Plasare.h"
+#include "db/ConexiuneServer.h"
 #include "settings/Registru.h"
 #include "text/Eroare.h"
 #include "text/Mesaje.h"
@@ -53,13 +54,6 @@ void Sterge()
 
 } // namespace ConexiuneaUtilizatorului
 
-namespace {
-QString NumeServer(const QString &nume)
-{
-    const int doua = nume.indexOf(QLatin1Char(':'));
-    return doua > 1 ? nume.left(doua) : nume;
-}
-} // namespace
 
 TConfigurareBazaDeDate::TConfigurareBazaDeDate(QWidget *parinte) : QDialog(parinte)
 {
@@ -144,7 +138,7 @@ bool TConfigurareBazaDeDate::Testeaza()
         m_stare->setText(QStringLiteral("Fara server: programul lucreaza cu baza de date de pe acest calculator."));
         return true;
     }
-    const QString server = NumeServer(c.Server);
+    const QString server = NumeServer(c);
     QString raspuns;
     bool reusit = false;
     try {
@@ -156,13 +150,12 @@ bool TConfigurareBazaDeDate::Testeaza()
         raspuns = QStringLiteral("Conexiunea la serverul %1 reuseste.").arg(server);
         reusit = true;
     } catch (const EZel &e) {
-        if (e.Mesaj().contains(QLatin1String("No such file or directory"))
-            || e.Mesaj().contains(QLatin1String("cannot find the file"))) {
+        if (ProblemaConexiune(e.Mesaj()) == TProblemaServer::BazaLipsa) {
             raspuns = QStringLiteral("Serverul %1 raspunde, dar baza de date nu exista inca pe el; programul o "
                                      "creeaza la urmatoarea pornire, dupa ce confirmati.").arg(server);
             reusit = true;
         } else {
-            raspuns = QStringLiteral("Nu ma pot conecta la serverul %1:\n%2").arg(server, e.Mesaj());
+            raspuns = MesajEsecServer(c, e.Mesaj());
         }
     }
     m_stare->setText(raspuns);

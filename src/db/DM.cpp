@@ -1,5 +1,7 @@
 #include "db/DM.h"
 
+#include "db/ConexiuneServer.h"
+
 #include "db/Sincronizare.h"
 #include "db/TabeleEntitati.h"
 #include "profile/ClasaProfil.h"
@@ -60,14 +62,14 @@ void TDM::DataModuleCreate()
 
 void TDM::Conecteaza()
 {
+    const TClasaProfilDiploma *profil = ProfilInregistrat();
+    if (!profil)
+        throw EZel(QStringLiteral("NU ai definit profilul diplomei"));
     if (Conexiune.PeServer()) {
         ConecteazaLaServer();
         Publicat() = this;
         return;
     }
-    const TClasaProfilDiploma *profil = ProfilInregistrat();
-    if (!profil)
-        throw EZel(QStringLiteral("NU ai definit profilul diplomei"));
     const QString nume = profil->NumeProfil();
     if (nume.isEmpty())
         throw EZel(QStringLiteral("Profilul diplomei %1 nu are nume; nu stiu ce baza de date sa deschid")
@@ -145,18 +147,65 @@ EZel TDM::BlankDefect(const EZel &cauza)
                     .arg(QDir::toNativeSeparators(blank)));
 }
 
-namespace {
-bool BazaLipsesteDePeServer(const QString &mesaj)
+QString NumeServer(const TConexiuneBaza &c)
 {
-    return mesaj.contains(QLatin1String("No such file or directory"))
-           || mesaj.contains(QLatin1String("cannot find the file"));
+    const QString nume = c.Server.trimmed();
+    const int doua = static_cast<int>(nume.indexOf(QLatin1Char(':')));
+    return doua > 0 ? nume.left(doua) : nume;
 }
-} // namespace
+
+TProblemaServer ProblemaConexiune(const QString &m)
+{
+    auto are = [&m](const char *t) { return m.contains(QLatin1String(t), Qt::CaseInsensitive); };
+    if (m.isEmpty())
+        return TProblemaServer::Niciuna;
+    if (are("Unable to complete network request") || are("Failed to establish a connection")
+        || are("Connection refused") || are("connection lost") || are("Connection reset") || are("failed to resolve")
+        || are("Name or service not known") || are("No route to host") || are("timed out"))
+        return TProblemaServer::Inaccesibil;
+    if (are("user name and password are not defined"))
+        return TProblemaServer::UtilizatorRefuzat;
+    if (are("No such file or directory") || are("cannot find the file"))
+        return TProblemaServer::BazaLipsa;
+    if (are("no permission for") || are("Access to database") || are("Permission denied") || are("not a valid database")
+        || are("unsupported on-disk structure") || are("I/O error"))
+        return TProblemaServer::CaleRefuzata;
+    return TProblemaServer::Alta;
+}
+
+QString MesajEsecServer(const TConexiuneBaza &c, const QString &mesajMotor)
+{
+    const QString server = NumeServer(c);
+    const QString baza = c.Server.trimmed();
+    QString cauza;
+    switch (ProblemaConexiune(mesajMotor)) {
+    case TProblemaServer::Inaccesibil:
+        cauza = QStringLiteral("Serverul de baze de date %1 nu raspunde. Verificati ca serverul Firebird este pornit "
+                               "si ca acest calculator ajunge la el prin retea.").arg(server);
+        break;
+    case TProblemaServer::UtilizatorRefuzat:
+        cauza = QStringLiteral("Serverul de baze de date %1 nu accepta utilizatorul \"%2\" cu parola data. "
+                               "Verificati utilizatorul si parola.").arg(server, c.Utilizator);
+        break;
+    case TProblemaServer::BazaLipsa:
+        cauza = QStringLiteral("Baza de date %1 nu exista pe serverul %2.").arg(baza, server);
+        break;
+    case TProblemaServer::CaleRefuzata:
+        cauza = QStringLiteral("Serverul de baze de date %1 refuza baza de date %2 (calea sau drepturile asupra ei). "
+                               "Verificati calea sau aliasul cu administratorul serverului.").arg(server, baza);
+        break;
+    case TProblemaServer::Niciuna:
+    case TProblemaServer::Alta:
+        cauza = QStringLiteral("Nu ma pot conecta la baza de date %1 de pe serverul %2.").arg(baza, server);
+        break;
+    }
+    return cauza + QStringLiteral("\n\nRaspunsul serverului:\n") + mesajMotor;
+}
 
 void TDM::ConecteazaLaServer()
 {
     const QString nume = Conexiune.Server.trimmed();
-    const QString server = nume.left(qMax(0, nume.indexOf(QLatin1Char(':'))));
+    const QString server = NumeServer(Conexiune);
     m_caleBaza = nume;
     Db.Close();
     Db.DatabaseName = nume;
@@ -165,9 +214,8 @@ void TDM::ConecteazaLaServer()
         Db.Open();
         return;
     } catch (const EZel &e) {
-        if (!BazaLipsesteDePeServer(e.Mesaj()))
-            throw EZel(QStringLiteral("Nu ma pot conecta la baza de date de pe serverul %1 (%2):\n%3")
-                           .arg(server, nume, e.Mesaj()));
+        if (ProblemaConexiune(e.Mesaj()) != TProblemaServer::BazaLipsa)
+            throw EZel(MesajEsecServer(Conexiune, e.Mesaj()));
     }
     if (!Mesaje::Intreaba(QStringLiteral("Baza de date %1 nu exista pe serverul %2. O creez acum, goala? ").arg(nume, server)))
         throw EZel(QStringLiteral("Baza de date %1 nu exista pe serverul %2 si nu am creat-o").arg(nume, server));

@@ -77,8 +77,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("reuseste");
         QTest::addColumn<QString>("raspuns");
         const QString bun = ServerDeTest::Parola();
-        QTest::newRow("server care nu raspunde") << "localhost/3999" << "lx.fdb" << bun << false << "serverul localhost/3999";
-        QTest::newRow("parola gresita") << "localhost" << "lx.fdb" << "gresita-9" << false << "serverul localhost";
+        QTest::newRow("server care nu raspunde") << "localhost/3999" << "lx.fdb" << bun << false
+                                                 << "Serverul de baze de date localhost/3999 nu raspunde";
+        QTest::newRow("parola gresita") << "localhost" << "lx.fdb" << "gresita-9" << false
+                                        << "Serverul de baze de date localhost nu accepta utilizatorul";
         QTest::newRow("baza de pe server") << "localhost" << "lx.fdb" << bun << true << "serverul localhost reuseste";
         QTest::newRow("baza inca necreata") << "localhost" << "noua.fdb" << bun << true << "nu exista inca";
     }
@@ -132,7 +134,9 @@ private Q_SLOTS:
         CreeazaModululDeDate(dm);
         QCOMPARE(Mesaje::Istoric().size(), 1);
         const QString intrebare = Mesaje::Istoric().first().text;
-        QVERIFY2(intrebare.contains(QStringLiteral("serverul localhost/3999")) && !intrebare.contains(QStringLiteral("taina")),
+        QVERIFY2(intrebare.startsWith(QStringLiteral("Serverul de baze de date localhost/3999 nu raspunde"))
+                     && intrebare.contains(QStringLiteral("Lucrati acum cu baza de date de pe acest calculator?"))
+                     && !intrebare.contains(QStringLiteral("taina")),
                  qPrintable(intrebare));
         QCOMPARE(dm.Db.Connected(), raspuns == Mesaje::Da);
         if (raspuns == Mesaje::Da)

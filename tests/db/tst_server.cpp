@@ -104,28 +104,42 @@ private Q_SLOTS:
                                         "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION")).startsWith(QStringLiteral("TCP")));
     }
 
+    // What the server refuses: a plain message naming the server and the database, never
+    // the password, no offer to create a database, nothing attached.
     void conexiuneRefuzata_data()
     {
         QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("cale"); // "" = the test's own database on the server
         QTest::addColumn<QString>("parola");
         QTest::addColumn<QString>("asteptat");
-        QTest::newRow("parola gresita") << "localhost" << "gresita" << "localhost";
-        QTest::newRow("server care nu raspunde") << "localhost/3999" << ServerDeTest::Parola() << "localhost/3999";
+        const QString bun = ServerDeTest::Parola();
+        QTest::newRow("server care nu raspunde") << "localhost/3999" << "" << bun
+                                                 << "Serverul de baze de date localhost/3999 nu raspunde";
+        QTest::newRow("parola gresita") << "localhost" << "" << "gresita-9"
+                                        << "Serverul de baze de date localhost nu accepta utilizatorul \"LX_TEST\"";
+        // A folder the server's own user may not enter.
+        QTest::newRow("folder interzis") << "localhost" << "/root/lauridex/LX2008.FDB" << bun
+                                         << "Serverul de baze de date localhost refuza baza de date localhost:/root/";
     }
     void conexiuneRefuzata()
     {
         QFETCH(QString, server);
+        QFETCH(QString, cale);
         QFETCH(QString, parola);
         QFETCH(QString, asteptat);
         TBazaDeTest b;
+        b.Start();
+        const QString tinta = cale.isEmpty() ? b.CaleBaza() : cale;
         AsiguraProfilulInregistrat();
         TDM dm;
-        dm.Conexiune = {server + QLatin1Char(':') + b.CaleBaza(), ServerDeTest::Utilizator(), parola};
+        dm.Conexiune = {server + QLatin1Char(':') + tinta, ServerDeTest::Utilizator(), parola};
         const QString m = MesajulErorii([&] { dm.DataModuleCreate(); });
-        QVERIFY2(m.startsWith(QStringLiteral("Nu ma pot conecta la baza de date de pe serverul ") + asteptat), qPrintable(m));
+        QVERIFY2(m.startsWith(asteptat), qPrintable(m));
         QVERIFY2(!m.contains(parola), qPrintable(m));
         QVERIFY(!dm.Db.Connected());
         QVERIFY(Mesaje::Istoric().isEmpty()); // no offer to create a database that may exist
+        // The database itself is untouched: the data module of the test still reads it.
+        QCOMPARE(b.Scalar(QStringLiteral("SELECT VERSIUNE FROM CONFID_DB")), QStringLiteral("5"));
     }
 };
 
