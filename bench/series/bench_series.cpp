@@ -29,13 +29,23 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
+#include <sys/resource.h>
 #include <cstdio>
 #include <memory>
 
 namespace {
 constexpr int kElevi = 10000;
 constexpr int kDiplome = 200;
-constexpr int kRulari = 3;
+constexpr int kRulari = 5;
+
+// Processor time, in milliseconds, of this process (the embedded engine included) or of
+// its finished children: on a busy machine it shows what each side costs apart from waiting.
+double TimpProcesor(int cine)
+{
+    rusage u{};
+    getrusage(cine, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
 
 double Mediana(QList<double> v)
 {
@@ -148,6 +158,7 @@ int main(int argc, char **argv)
         // Ours: fill from the database and write, as the series window does.
         const QString noi = baza.CaleFisier(QStringLiteral("Diplome.pdf"));
         QList<double> timpi;
+        const double procesorNoi = TimpProcesor(RUSAGE_SELF);
         for (int r = 0; r < kRulari; ++r) {
             QElapsedTimer t;
             t.start();
@@ -156,6 +167,7 @@ int main(int argc, char **argv)
             if (rez.Pagini != kDiplome)
                 throw EZel(QStringLiteral("the PDF has %1 pages instead of %2").arg(rez.Pagini).arg(kDiplome));
         }
+        const double cpuNoi = (TimpProcesor(RUSAGE_SELF) - procesorNoi) / kRulari;
         if (!Mesaje::Istoric().isEmpty())
             throw EZel(QStringLiteral("the filling asked: ") + Mesaje::Istoric().last().text);
         const double mn = Mediana(timpi);
@@ -171,6 +183,8 @@ int main(int argc, char **argv)
             for (int n = 1; n <= pagina.TextAreas().size(); ++n)
                 csv += (n > 1 ? QStringLiteral(",") : QString()) + QStringLiteral("F%1").arg(n);
             csv += u'\n';
+            QElapsedTimer tu;
+            tu.start();
             for (const TElevPdf &e : elevi) {
                 CompleteazaFormular(fereastra.get(), e.Id);
                 QStringList rand;
@@ -178,12 +192,14 @@ int main(int argc, char **argv)
                     rand.append(Csv(a->StilEfectiv().Text));
                 csv += rand.join(u',') + u'\n';
             }
+            std::printf("  of which filling the %d pages alone (with the CSV rows): %.1f ms\n", kDiplome, tu.nsecsElapsed() / 1e6);
             const QString fCsv = baza.CaleFisier(QStringLiteral("diplome.csv"));
             const QString fSablon = baza.CaleFisier(QStringLiteral("diploma.glabels"));
             const QString fPdf = baza.CaleFisier(QStringLiteral("glabels.pdf"));
             Scrie(fCsv, csv);
             Scrie(fSablon, Sablon(pagina, fCsv));
             QList<double> tb;
+            const double procesorGlabels = TimpProcesor(RUSAGE_CHILDREN);
             for (int r = 0; r < kRulari; ++r) {
                 QFile::remove(fPdf);
                 QProcess g;
@@ -195,12 +211,15 @@ int main(int argc, char **argv)
                     throw EZel(QStringLiteral("glabels-3-batch failed: ") + QString::fromUtf8(g.readAll()));
                 tb.append(t.nsecsElapsed() / 1e6);
             }
+            const double cpuGlabels = (TimpProcesor(RUSAGE_CHILDREN) - procesorGlabels) / kRulari;
             const int pagini = PaginiPdf(fPdf);
             if (pagini >= 0 && pagini != kDiplome)
                 throw EZel(QStringLiteral("glabels-3-batch wrote %1 pages instead of %2").arg(pagini).arg(kDiplome));
             const double mb = Mediana(tb);
             std::printf("glabels-3-batch, the same %d records merged from CSV: %.1f ms (%lld bytes)\n", kDiplome, mb,
                         static_cast<long long>(QFile(fPdf).size()));
+            std::printf("processor time per run: ours %.1f ms, glabels-3-batch %.1f ms (%.2f)\n", cpuNoi, cpuGlabels,
+                        cpuNoi / cpuGlabels);
             std::printf("ratio: %.2f\n", mn / mb);
         }
         fereastra.reset();

@@ -1,5 +1,6 @@
 #include "print/ExportPdf.h"
 
+#include "db/DM.h"
 #include "device/DispozitivPictor.h"
 #include "form/FormularDePrintat.h"
 #include "form/FormularTextArea.h"
@@ -312,6 +313,25 @@ TRezultatPdf ScriePdfElevi(TPrintLauridex &fereastra, const QList<TElevPdf> &ele
         r.Oprit = true;
         throw TOprire();
     };
+    // One read-only transaction for the whole list: each filling reads inside it instead
+    // of starting and rolling back its own.
+    TTranzactie &tr = DM().Tr;
+    const bool pornita = !tr.Active();
+    if (pornita)
+        tr.StartTransaction();
+    struct TIncheiere {
+        TTranzactie &tr;
+        bool pornita;
+        ~TIncheiere()
+        {
+            try {
+                if (pornita && tr.Active())
+                    tr.Rollback();
+            } catch (...) {
+                // Nothing was written in it; a connection gone away loses nothing.
+            }
+        }
+    } incheiere{tr, pornita};
     try {
         r.Pagini = ScriePdf(*fereastra.FormularDePrintat1(), fisier, mod, int(elevi.size()), pasi);
     } catch (const TOprire &) {
