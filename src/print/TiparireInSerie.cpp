@@ -3,7 +3,9 @@
 #include "form/FormularDePrintat.h"
 #include "print/ArieTiparibila.h"
 #include "print/CompleteazaFormular.h"
+#include "print/ExportPdf.h"
 #include "print/HandlerFormular.h"
+#include "print/PrintLauridex.h"
 #include "print/Tiparire.h"
 #include "text/Eroare.h"
 #include "text/Mesaje.h"
@@ -102,6 +104,10 @@ TTiparireInSerie::TTiparireInSerie(const QList<TElevSerie> &elevi, THandlerFormu
     m_panouComenzi = new QWidget(this);
     m_comenzi = new QHBoxLayout(m_panouComenzi);
     m_comenzi->setContentsMargins(0, 0, 0, 0);
+    m_salveazaPdf = new QPushButton(QStringLiteral("Salveaza PDF"), m_panouComenzi);
+    m_salveazaPdf->setObjectName(QStringLiteral("Salveaza PDF"));
+    m_salveazaPdf->setAutoDefault(false);
+    m_comenzi->addWidget(m_salveazaPdf);
     jos->addWidget(m_panouComenzi);
     jos->addStretch(1);
     m_tipareste = new QPushButton(QStringLiteral("Tipareste"), this);
@@ -118,6 +124,7 @@ TTiparireInSerie::TTiparireInSerie(const QList<TElevSerie> &elevi, THandlerFormu
     connect(m_niciunul, &QPushButton::clicked, this, &TTiparireInSerie::NiciunulClick);
     connect(m_tipareste, &QPushButton::clicked, this, [this] { TiparesteClick(); });
     connect(m_opreste, &QPushButton::clicked, this, &TTiparireInSerie::OpresteClick);
+    connect(m_salveazaPdf, &QPushButton::clicked, this, [this] { SalveazaPdfClick(); });
     connect(m_inchide, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_lista, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int coloana) {
         if (coloana == 0)
@@ -262,6 +269,50 @@ bool TTiparireInSerie::Completeaza(const TElevSerie &elev, bool *opreste)
     if (!sari && opreste)
         *opreste = true;
     return false;
+}
+
+int TTiparireInSerie::SalveazaPdfClick()
+{
+    if (m_ruleaza)
+        return 0;
+    const QList<TElevSerie> bifati = Bifati();
+    if (bifati.isEmpty()) {
+        Mesaje::Informatie(QStringLiteral("Va rog bifati cel putin un elev!"));
+        return 0;
+    }
+    TPrintLauridex *fereastra = nullptr;
+    try {
+        fereastra = qobject_cast<TPrintLauridex *>(FereastraFormular());
+    } catch (const EZel &e) {
+        Mesaje::Eroare(e.Mesaj());
+        return 0;
+    }
+    if (!fereastra) {
+        Mesaje::Eroare(QStringLiteral("Documentul \"%1\" nu poate fi salvat ca PDF").arg(m_handler.Caption()));
+        return 0;
+    }
+    QList<TElevPdf> elevi;
+    for (const TElevSerie &e : bifati)
+        elevi.append({e.Id, e.Nume});
+    SeteazaRulare(true);
+    m_oprire = false;
+    struct TSfarsit {
+        TTiparireInSerie *w;
+        ~TSfarsit()
+        {
+            w->SeteazaRulare(false);
+            w->ArataProgres(0, 1, QString());
+        }
+    } sfarsit{this};
+    return SalveazaPdfElevi(this, *fereastra, elevi, [this](int i, int total, const TElevPdf &e) {
+        // Between two pages: the stop button and the window stay alive.
+        QCoreApplication::processEvents();
+        if (m_oprire)
+            return false;
+        ArataProgres(i, total, QString());
+        m_etichetaProgres->setText(QStringLiteral("Se salveaza: %1").arg(e.Nume));
+        return true;
+    });
 }
 
 int TTiparireInSerie::TiparesteClick()

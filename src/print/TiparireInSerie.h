@@ -69,6 +69,10 @@ public:
     void NiciunulClick();
     // Prints the ticked pupils; the number of sheets sent to the printer.
     int TiparesteClick();
+    // Saves the ticked pupils' documents as one PDF file (one page each, the choice of
+    // file and kind first); the number of pages written. "Opreste" stops it, leaving no file.
+    int SalveazaPdfClick();
+    QPushButton *SalveazaPdf() const { return m_salveazaPdf; }
     // Asks the series running to stop before its next sheet.
     void OpresteClick();
     bool Ruleaza() const { return m_ruleaza; }
@@ -101,6 +105,7 @@ private:
     QWidget *m_panouComenzi = nullptr;
     QHBoxLayout *m_comenzi = nullptr;
     QPushButton *m_tipareste = nullptr;
+    QPushButton *m_salveazaPdf = nullptr;
     QPushButton *m_inchide = nullptr;
     bool m_ruleaza = false;
     bool m_oprire = false;

@@ -11,6 +11,7 @@
 #include "print/CompleteazaFormular.h"
 #include "print/ExportPdf.h"
 #include "print/PrintLauridex.h"
+#include "print/TiparireInSerie.h"
 #include "settings/Registru.h"
 #include "support/BazaDeTest.h"
 #include "support/PopulareElevi.h"
@@ -545,6 +546,39 @@ private Q_SLOTS:
         QCOMPARE(Mesaje::Istoric().first().tip, Mesaje::Tip::Eroare);
         QVERIFY(Mesaje::Istoric().first().text.contains(QStringLiteral("nu a fost scris")));
         QCOMPARE(FisiereIesire(), QStringList{QStringLiteral("arhiva.pdf")});
+    }
+
+    // The series window saves its ticked pupils, in list order, under the date's name.
+    void dinFereastraSeriei()
+    {
+        THandlerLauridex handler;
+        QList<TElevSerie> lista;
+        for (int i = 0; i < 3; ++i)
+            lista.append({int(m_elevi.elevi.at(i)), m_elevi.nume.at(i)});
+        TTiparireInSerie w(lista, handler);
+        w.SeteazaBifat(1, false);
+        QString propus;
+        SeteazaAlegereaPdf([&](QWidget *, TAlegerePdf &a) {
+            propus = a.Fisier;
+            a.Fisier = Iesire(QStringLiteral("serie.pdf"));
+            a.Mod = TModPdf::DoarValori;
+            return true;
+        });
+        Ceas::Inlocuieste([] { return QDateTime(QDate(2026, 7, 1), QTime(9, 0)); });
+        QCOMPARE(w.SalveazaPdf()->text(), QStringLiteral("Salveaza PDF"));
+        QTest::mouseClick(w.SalveazaPdf(), Qt::LeftButton);
+        QCOMPARE(QFileInfo(propus).fileName(), QStringLiteral("Diplome - 2026-07-01.pdf"));
+        const QString pdf = Iesire(QStringLiteral("serie.pdf"));
+        QCOMPARE(Pagini(pdf), 2);
+        for (int p = 1; p <= 2; ++p) {
+            QStringList text;
+            for (const TCuvant &c : Cuvinte(pdf, p))
+                text.append(c.text);
+            QVERIFY(text.join(u' ').contains(m_elevi.nume.at(p == 1 ? 0 : 2).simplified()));
+        }
+        QCOMPARE(Mesaje::Istoric().size(), 1);
+        QVERIFY(Mesaje::Istoric().first().text.startsWith(QStringLiteral("Am salvat 2 diplome")));
+        QVERIFY(w.SalveazaPdf()->isEnabled() && w.Tipareste()->isEnabled());
     }
 
     // The series' entry point tells how many were saved and whom it skipped.
