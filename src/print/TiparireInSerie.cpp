@@ -294,7 +294,6 @@ int TTiparireInSerie::SalveazaPdfClick()
     QList<TElevPdf> elevi;
     for (const TElevSerie &e : bifati)
         elevi.append({e.Id, e.Nume});
-    SeteazaRulare(true);
     m_oprire = false;
     struct TSfarsit {
         TTiparireInSerie *w;
@@ -305,6 +304,9 @@ int TTiparireInSerie::SalveazaPdfClick()
         }
     } sfarsit{this};
     return SalveazaPdfElevi(this, *fereastra, elevi, [this](int i, int total, const TElevPdf &e) {
+        // Running from the first page on, once the file was chosen.
+        if (!m_ruleaza)
+            SeteazaRulare(true);
         // Between two pages: the stop button and the window stay alive.
         QCoreApplication::processEvents();
         if (m_oprire)
