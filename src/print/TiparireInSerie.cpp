@@ -299,14 +299,17 @@ int TTiparireInSerie::SalveazaPdfClick()
         TTiparireInSerie *w;
         ~TSfarsit()
         {
+            // The bar keeps the count reached.
             w->SeteazaRulare(false);
-            w->ArataProgres(0, 1, QString());
+            w->m_etichetaProgres->clear();
         }
     } sfarsit{this};
     return SalveazaPdfElevi(this, *fereastra, elevi, [this](int i, int total, const TElevPdf &e) {
         // Running from the first page on, once the file was chosen.
-        if (!m_ruleaza)
+        if (!m_ruleaza) {
             SeteazaRulare(true);
+            m_opreste->setEnabled(true);
+        }
         // Between two pages: the stop button and the window stay alive.
         QCoreApplication::processEvents();
         if (m_oprire)
