@@ -7,6 +7,8 @@
 #include "text/Mesaje.h"
 #include "widgets/Plasare.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -59,6 +61,23 @@ void Plasa(TGenericSplashForm &f)
 {
     QTimer::singleShot(15000, &f, [&f] { f.done(99); });
 }
+
+// Calls back when any widget is shown.
+class TLaAfisare : public QObject {
+public:
+    explicit TLaAfisare(std::function<void(QObject *)> f) : m_f(std::move(f)) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show)
+            m_f(o);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *)> m_f;
+};
 
 // Gives the window its result while it is being shown, before ShowModal starts waiting.
 class TRezultatLaAfisare : public QObject {
@@ -476,12 +495,17 @@ private Q_SLOTS:
                 for (QWidget *t : QApplication::topLevelWidgets()) {
                     if (auto *a = qobject_cast<TAboutSplash *>(t); a && a->isVisible()) {
                         despreVizibila = true;
-                        principalaAscunsa = !w.isVisible();
                         QTest::mouseClick(a->ButonOk(), Qt::LeftButton);
                     }
                 }
             });
             cauta.start();
+            // The main window's state is taken at the moment the about window shows.
+            TLaAfisare laAfisare([&](QObject *o) {
+                if (qobject_cast<TAboutSplash *>(o))
+                    principalaAscunsa = !w.isVisible();
+            });
+            qApp->installEventFilter(&laAfisare);
             QTimer::singleShot(15000, &w, [] {
                 for (QWidget *t : QApplication::topLevelWidgets())
                     if (auto *a = qobject_cast<TAboutSplash *>(t))
@@ -490,6 +514,7 @@ private Q_SLOTS:
             Mesaje::GolesteIstoric();
             w.DespreNoi->trigger();
             cauta.stop();
+            qApp->removeEventFilter(&laAfisare);
             for (const Mesaje::Afisare &m : Mesaje::Istoric())
                 qWarning("message shown: %s", qUtf8Printable(m.text));
             QVERIFY(despreVizibila);
