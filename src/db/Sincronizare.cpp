@@ -4,7 +4,51 @@
 #include "db/AjutoareSincronizare.h"
 #include "profile/ListaTabele.h"
 #include "profile/ProfilDiploma.h"
+#include "text/CodePage1250.h"
 #include "text/Eroare.h"
+
+namespace {
+
+// Whether the row the query stands on already holds these values (a NULL holds none).
+// A start whose profile has not changed then writes nothing, so two workstations
+// starting at once on one server database never meet on a lock.
+bool AcelasiRand(const TQuery &q, const QList<QPair<QString, QVariant>> &valori)
+{
+    for (const auto &[coloana, valoare] : valori) {
+        if (q.IsNull(coloana))
+            return false;
+        if (valoare.typeId() == QMetaType::Int) {
+            if (q.AsInt(coloana) != valoare.toInt())
+                return false;
+            continue;
+        }
+        try {
+            if (q.AsText(coloana) != Cp1250::PliazaText(valoare.toString()))
+                return false;
+        } catch (const EZel &) {
+            return false; // the write says what is wrong with the text
+        }
+    }
+    return true;
+}
+
+// Opens the query (text and parameters set): whether it finds a row, and whether that row
+// already holds the values.
+struct TGasit {
+    bool exista = false;
+    bool neschimbat = false;
+};
+TGasit Cauta(TQuery &q, const QList<QPair<QString, QVariant>> &valori)
+{
+    TGasit g;
+    q.Open();
+    g.exista = !q.Eof();
+    g.neschimbat = g.exista && AcelasiRand(q, valori);
+    q.Close();
+    return g;
+}
+
+} // namespace
 
 void SincronizeazaTabele()
 {
@@ -18,7 +62,10 @@ void SincronizeazaTabele()
             const TLinieTabel &t = (*lista)[i];
             dm.Q1.SetSQL(QStringLiteral("select    * from    TABELE where    (NUME_TABEL = :NUME_TABEL)"));
             dm.Q1.SetParamText(QStringLiteral("NUME_TABEL"), t.NUME_TABEL);
-            if (!AreRand(dm.Q1))
+            const TGasit g = Cauta(dm.Q1, {{QStringLiteral("EXP_DENUMIRE"), t.EXP_DENUMIRE}});
+            if (g.neschimbat)
+                continue;
+            if (!g.exista)
                 dm.Q1.SetSQL(QStringLiteral("insert into    TABELE    (NUME_TABEL, EXP_DENUMIRE) values    "
                                             "(:NUME_TABEL, :EXP_DENUMIRE)"));
             else
@@ -63,7 +110,19 @@ void SincronizeazaProfil()
             q.SetParamText(QStringLiteral("COD_FORMULAR"), l.COD_FORMULAR);
             q.SetParamText(QStringLiteral("COD_PAGINA"), l.COD_PAGINA);
             q.SetParamText(QStringLiteral("COD_CAMP"), l.COD_CAMP);
-            if (!AreRand(q))
+            const TGasit g = Cauta(q, {{QStringLiteral("SIMILAR_CU"), l.SIMILAR_CU},
+                                       {QStringLiteral("ETICHETA_EDITOR"), l.ETICHETA_EDITOR},
+                                       {QStringLiteral("FORMULA"), l.FORMULA},
+                                       {QStringLiteral("VIZIBIL"), l.VIZIBIL},
+                                       {QStringLiteral("TIP_DE_DATE"), l.TIP_DE_DATE},
+                                       {QStringLiteral("ASOCIAT_CU"), l.ASOCIAT_CU},
+                                       {QStringLiteral("GRUP"), l.GRUP},
+                                       {QStringLiteral("LATIME_SUGERATA"), QVariant(int(l.LATIME_SUGERATA))},
+                                       {QStringLiteral("COD_LINIE"), l.COD_LINIE},
+                                       {QStringLiteral("ORDINE"), QVariant(int(l.ORDINE))}});
+            if (g.neschimbat)
+                continue;
+            if (!g.exista)
                 q.SetSQL(QStringLiteral(
                     "insert into    PROFIL_DIPLOMA    (COD_FORMULAR, COD_PAGINA, COD_CAMP, SIMILAR_CU, ONOREZ_SIMILAR,    "
                     "ETICHETA_EDITOR, FORMULA, VIZIBIL, TIP_DE_DATE, ASOCIAT_CU, GRUP, LATIME_SUGERATA, COD_LINIE, ORDINE) "

@@ -203,6 +203,26 @@ private Q_SLOTS:
                  QStringLiteral("<no error>"));
     }
 
+    // A workstation starts while another is in the middle of writing the profile lines and
+    // the table list (its own start, or a field's link being changed): with the profile
+    // unchanged the start writes none of those rows and so meets no lock.
+    void pornireInTimpCeAltulScrieProfilul()
+    {
+        TBazaDeTest b;
+        b.Start();
+        const QStringList profil = b.Randuri(QStringLiteral("SELECT * FROM PROFIL_DIPLOMA ORDER BY 1, 2, 3"));
+        std::unique_ptr<TDM> alt = b.AltCalculator();
+        alt->Tr.StartTransaction();
+        Ruleaza(*alt, QStringLiteral("UPDATE PROFIL_DIPLOMA SET ONOREZ_SIMILAR = ONOREZ_SIMILAR"));
+        Ruleaza(*alt, QStringLiteral("UPDATE TABELE SET EXP_DENUMIRE = EXP_DENUMIRE"));
+        b.Stop();
+
+        TDM alTreilea;
+        alTreilea.DataModuleCreate();
+        alt->Tr.Commit();
+        QCOMPARE(Scalar(alTreilea, QStringLiteral("SELECT COUNT(*) FROM PROFIL_DIPLOMA")), QString::number(profil.size()));
+    }
+
     // The attachment closed under a workstation (an administrator's kill; a stopped server
     // looks the same to it): the transaction in progress is lost whole, the error says so
     // in plain words and the roll back after it does not fail; the next transaction
