@@ -217,7 +217,12 @@ TListaElevi::TListaElevi(QWidget *parent) : QFrame(parent)
     });
 }
 
-TListaElevi::~TListaElevi() = default;
+TListaElevi::~TListaElevi()
+{
+    // The grid's rows point into Elevi, which goes before the child widgets do; a shown
+    // grid still lays its rows out while it is hidden on the way, so it must hold none.
+    Model->SeteazaRanduri({});
+}
 
 void TListaElevi::Reincarca()
 {

@@ -154,6 +154,35 @@ private Q_SLOTS:
         QCOMPARE(l.Model->Linie(l.Grid->selectionModel()->selectedRows().first().row())->Text, QStringLiteral("Albu Ana"));
     }
 
+    // A shown list with rows, closed with its window: by the time the grid is hidden on the
+    // way out (it lays its rows out then) it refers to no row of the list, which is gone.
+    void inchidereaNuCitesteRanduriEliberate()
+    {
+        struct TLaAscundere : QObject {
+            const TModelListaElevi *model = nullptr;
+            int randuri = -1;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Hide)
+                    randuri = model->rowCount();
+                return false;
+            }
+        } laAscundere;
+        TBazaDeTest b;
+        b.Start();
+        AdaugaElevi(b, {"Popa Ion", "Ionescu Ana"});
+        auto *l = new TListaElevi;
+        l->resize(600, 400);
+        l->show();
+        QVERIFY(QTest::qWaitForWindowExposed(l));
+        l->Reincarca();
+        QCOMPARE(Randuri(*l).size(), 2);
+        laAscundere.model = l->Model;
+        l->Grid->installEventFilter(&laAscundere);
+        delete l;
+        QCOMPARE(laAscundere.randuri, 0);
+    }
+
     void stergeFaraSelectieSauRefuzat()
     {
         TBazaDeTest b;
