@@ -215,9 +215,9 @@ private Q_SLOTS:
         alt->Tr.StartTransaction();
         Ruleaza(*alt, QStringLiteral("UPDATE PROFIL_DIPLOMA SET ONOREZ_SIMILAR = ONOREZ_SIMILAR"));
         Ruleaza(*alt, QStringLiteral("UPDATE TABELE SET EXP_DENUMIRE = EXP_DENUMIRE"));
-        b.Stop();
-
         TDM alTreilea;
+        alTreilea.Conexiune = b.Dm().Conexiune; // the server's database, when the tests use one
+        b.Stop();
         alTreilea.DataModuleCreate();
         alt->Tr.Commit();
         QCOMPARE(Scalar(alTreilea, QStringLiteral("SELECT COUNT(*) FROM PROFIL_DIPLOMA")), QString::number(profil.size()));
