@@ -91,40 +91,10 @@ void TAdaugaElev::OkClick()
 {
     if (!Editor->PotSalvaToate())
         return;
-    TDM &dm = DM();
-    dm.Tr.StartTransaction();
-    qint32 id = ID_ELEVI;
-    try {
-        if (id < 0) {
-            dm.Q1.SetSQL(QStringLiteral("SELECT GEN_ID(G_ID_ELEVI,1) AS \"ID\" FROM RDB$DATABASE"));
-            dm.Q1.Open();
-            id = static_cast<qint32>(dm.Q1.AsInt(QStringLiteral("ID")));
-            dm.Q1.Close();
-            dm.Q1.SetSQL(QStringLiteral("insert into    ELEVI    (ID_ELEVI) values    (:id)"));
-            dm.Q1.SetParamInt(QStringLiteral("id"), id);
-            dm.Q1.ExecSQL();
-        } else {
-            // Another workstation may have deleted the pupil since the window opened, or
-            // be saving it right now.
-            BlocheazaInregistrarea(dm.Q1, kTabel, id, MesajElevModificat());
-        }
-        Editor->SalveazaInregistrare(id, -1, kTabel);
-        dm.Tr.Commit();
-    } catch (const std::exception &e) {
-        dm.Q1.Close();
-        if (dm.Tr.InTransaction())
-            dm.Tr.Rollback();
-        ConflictCaMesaj(e, MesajElevModificat());
-        throw;
-    } catch (...) {
-        dm.Q1.Close();
-        if (dm.Tr.InTransaction())
-            dm.Tr.Rollback();
-        throw;
-    }
-    if (dm.Tr.InTransaction())
-        dm.Tr.Rollback();
-    ID_ELEVI = id;
+    // Another workstation may have deleted the pupil since the window opened, or be saving
+    // it right now: the write then fails whole with the message.
+    ID_ELEVI = ScrieInregistrarea(DM(), kTabel, ID_ELEVI, QStringLiteral("insert into    ELEVI    (ID_ELEVI) values    (:id)"),
+                                  MesajElevModificat(), [&](qint32 id) { Editor->SalveazaInregistrare(id, -1, kTabel); });
     accept();
 }
 

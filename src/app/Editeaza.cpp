@@ -55,38 +55,8 @@ void TEditeaza::OkClick()
         return;
     // The name goes into the statements: only an entity table's name may.
     VerificaNumeTabelEntitate(Tabel);
-    TDM &dm = DM();
-    dm.Tr.StartTransaction();
-    qint32 id = ID;
-    try {
-        if (id < 0) {
-            dm.Q1.SetSQL(QStringLiteral("SELECT GEN_ID(G_ID_%1,1) AS \"ID\" FROM RDB$DATABASE").arg(Tabel));
-            dm.Q1.Open();
-            id = static_cast<qint32>(dm.Q1.AsInt(QStringLiteral("ID")));
-            dm.Q1.Close();
-            dm.Q1.SetSQL(QStringLiteral("insert into %1 (ID_%1) values (:id)").arg(Tabel));
-            dm.Q1.SetParamInt(QStringLiteral("id"), id);
-            dm.Q1.ExecSQL();
-        } else {
-            BlocheazaInregistrarea(dm.Q1, Tabel, id, MesajInregistrareModificata());
-        }
-        Editor->SalveazaInregistrare(-1, id, Tabel);
-        dm.Tr.Commit();
-    } catch (const std::exception &e) {
-        dm.Q1.Close();
-        if (dm.Tr.InTransaction())
-            dm.Tr.Rollback();
-        ConflictCaMesaj(e, MesajInregistrareModificata());
-        throw;
-    } catch (...) {
-        dm.Q1.Close();
-        if (dm.Tr.InTransaction())
-            dm.Tr.Rollback();
-        throw;
-    }
-    if (dm.Tr.InTransaction())
-        dm.Tr.Rollback();
-    ID = id;
+    ID = ScrieInregistrarea(DM(), Tabel, ID, QStringLiteral("insert into %1 (ID_%1) values (:id)").arg(Tabel),
+                            MesajInregistrareModificata(), [&](qint32 id) { Editor->SalveazaInregistrare(-1, id, Tabel); });
     accept();
 }
 

@@ -33,3 +33,30 @@ void InTranzactieCuConflict(TDM &dm, const QString &mesaj, F &&lucru)
         throw;
     }
 }
+
+// Writes one record of entity table `tabel` in a transaction of its own. A new record
+// (id < 0) takes its id from G_ID_<tabel> and gets its row through `insereaza` (parameter
+// :id); an existing one is locked first (BlocheazaInregistrarea). `salveaza(id)` then writes
+// its values. Returns the record's id. Anything that fails rolls the whole write back; a
+// conflict with another workstation is reported as EZel(mesaj).
+template <class F>
+qint32 ScrieInregistrarea(TDM &dm, const QString &tabel, qint32 id, const QString &insereaza, const QString &mesaj,
+                          F &&salveaza)
+{
+    InTranzactieCuConflict(dm, mesaj, [&] {
+        if (id < 0) {
+            dm.Q1.SetSQL(QStringLiteral("SELECT GEN_ID(G_ID_%1,1) AS \"ID\" FROM RDB$DATABASE").arg(tabel));
+            dm.Q1.Open();
+            const qint32 nou = static_cast<qint32>(dm.Q1.AsInt(QStringLiteral("ID")));
+            dm.Q1.Close();
+            dm.Q1.SetSQL(insereaza);
+            dm.Q1.SetParamInt(QStringLiteral("id"), nou);
+            dm.Q1.ExecSQL();
+            id = nou;
+        } else {
+            BlocheazaInregistrarea(dm.Q1, tabel, id, mesaj);
+        }
+        salveaza(id);
+    });
+    return id;
+}
