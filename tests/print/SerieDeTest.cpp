@@ -1,6 +1,7 @@
 #include "SerieDeTest.h"
 
 #include "UmplereDeTest.h"
+#include "print/AllStuffReg.h"
 
 namespace SerieDeTest {
 
@@ -52,6 +53,13 @@ void Repara(TBazaDeTest &b)
 {
     if (b.Scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME='ELEVI_STRICATI'")) == "1")
         b.Executa(QStringLiteral("DELETE FROM ELEVI_STRICATI"));
+}
+
+void Calibreaza(int feedMode)
+{
+    TAllStuffReg s;
+    s.Configured = true;
+    s.FeedMode = uint8_t(feedMode);
 }
 
 } // namespace SerieDeTest

@@ -26,5 +26,7 @@ QList<TElevSerie> CaSerie(const QList<TElevDeTest> &elevi);
 // Repara empties it. Both commit.
 void Strica(TBazaDeTest &b, int elev);
 void Repara(TBazaDeTest &b);
+// Stores the printer as calibrated, feeding the sheet in `feedMode`.
+void Calibreaza(int feedMode);
 
 } // namespace SerieDeTest

@@ -86,13 +86,6 @@ int Diferente(const QImage &a, const QImage &b)
     }
     return n;
 }
-
-void Calibreaza(int feedMode)
-{
-    TAllStuffReg s;
-    s.Configured = true;
-    s.FeedMode = uint8_t(feedMode);
-}
 } // namespace
 
 class TstSerieCups : public QObject {

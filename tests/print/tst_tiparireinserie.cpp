@@ -27,14 +27,6 @@
 
 using namespace SerieDeTest;
 
-namespace {
-void Calibreaza(int feedMode)
-{
-    TAllStuffReg s;
-    s.Configured = true;
-    s.FeedMode = uint8_t(feedMode);
-}
-} // namespace
 
 class TstTiparireInSerie : public QObject {
     Q_OBJECT
