@@ -51,7 +51,10 @@ QString TFolderDeTest::CaleFisier(const QString &relativ) const
 
 bool TFolderDeTest::CopiazaDinBuild(const QString &nume, const QString &tinta) const
 {
-    const QString sursa = QDir(QStringLiteral(LX_BIN_DIR)).filePath(nume);
+    // LX_BIN_DIR in the environment: a test run as another user from a copy of the files.
+    const QString folder = qEnvironmentVariableIsEmpty("LX_BIN_DIR") ? QStringLiteral(LX_BIN_DIR)
+                                                                    : qEnvironmentVariable("LX_BIN_DIR");
+    const QString sursa = QDir(folder).filePath(nume);
     if (!QFileInfo::exists(sursa))
         return false;
     const QString dest = CaleFisier(tinta.isEmpty() ? nume : tinta);
