@@ -347,15 +347,8 @@ void TListaElevi::StergeClick()
     }
     if (!Mesaje::Intreaba(QStringLiteral("Doriti sa stergeti elevul: ")))
         return;
-    TDM &dm = DM();
-    InTranzactieCuConflict(dm, MesajElevModificat(), [&] {
-        dm.Q1.SetSQL(QStringLiteral("delete from ELEVI where ID_ELEVI = :ID_ELEVI"));
-        dm.Q1.SetParamInt(QStringLiteral("ID_ELEVI"), id);
-        dm.Q1.ExecSQL();
-        // Already deleted on another workstation.
-        if (dm.Q1.RowsAffected() == 0)
-            throw EZel(MesajElevModificat());
-    });
+    StergeInregistrarea(DM(), QStringLiteral("delete from ELEVI where ID_ELEVI = :ID_ELEVI"), QStringLiteral("ID_ELEVI"), id,
+                        MesajElevModificat());
     Reincarca();
 }
 

@@ -146,14 +146,8 @@ void TListaGenerica::StergeClick()
     if (!Mesaje::Intreaba(QStringLiteral("Doriti sa stergeti linia: ")))
         return;
     VerificaNumeTabelEntitate(Tabel);
-    TDM &dm = DM();
-    InTranzactieCuConflict(dm, MesajInregistrareModificata(), [&] {
-        dm.Q1.SetSQL(QStringLiteral("delete from %1 where ID_%1 = :ID").arg(Tabel));
-        dm.Q1.SetParamInt(QStringLiteral("ID"), id);
-        dm.Q1.ExecSQL();
-        if (dm.Q1.RowsAffected() == 0)
-            throw EZel(MesajInregistrareModificata());
-    });
+    StergeInregistrarea(DM(), QStringLiteral("delete from %1 where ID_%1 = :ID").arg(Tabel), QStringLiteral("ID"), id,
+                        MesajInregistrareModificata());
     IncarcaLista();
 }
 

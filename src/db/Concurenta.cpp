@@ -31,3 +31,14 @@ void ConflictCaMesaj(const std::exception &e, const QString &mesaj)
     if (EsteConflictDeBlocare(e))
         throw EZel(mesaj);
 }
+
+void StergeInregistrarea(TDM &dm, const QString &sql, const QString &parametru, qint32 id, const QString &mesaj)
+{
+    InTranzactieCuConflict(dm, mesaj, [&] {
+        dm.Q1.SetSQL(sql);
+        dm.Q1.SetParamInt(parametru, id);
+        dm.Q1.ExecSQL();
+        if (dm.Q1.RowsAffected() == 0)
+            throw EZel(mesaj);
+    });
+}

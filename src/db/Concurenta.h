@@ -34,6 +34,11 @@ void InTranzactieCuConflict(TDM &dm, const QString &mesaj, F &&lucru)
     }
 }
 
+// Runs the delete statement `sql` (parameter `parametru` = id) in a transaction of its own.
+// A row already gone (deleted on another workstation) or a lock conflict is reported as
+// EZel(mesaj), with nothing deleted.
+void StergeInregistrarea(TDM &dm, const QString &sql, const QString &parametru, qint32 id, const QString &mesaj);
+
 // Writes one record of entity table `tabel` in a transaction of its own. A new record
 // (id < 0) takes its id from G_ID_<tabel> and gets its row through `insereaza` (parameter
 // :id); an existing one is locked first (BlocheazaInregistrarea). `salveaza(id)` then writes
