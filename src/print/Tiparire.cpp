@@ -73,10 +73,13 @@ TLucrareTiparire::~TLucrareTiparire()
 bool TLucrareTiparire::Pregateste()
 {
     if (m_fereastra) {
-        m_fereastra->hide();
+        // The window only steps aside. A dialog's own hiding would end its modal run: it
+        // would come back no longer modal yet still listed as the modal window, and once
+        // closed every other window of the program would stay blocked.
+        m_fereastra->QWidget::setVisible(false);
         struct TReafisare {
             QWidget *w;
-            ~TReafisare() { w->show(); }
+            ~TReafisare() { w->QWidget::setVisible(true); }
         } reafisare{m_fereastra};
         if (Avertisment())
             Avertisment()();

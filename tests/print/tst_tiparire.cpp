@@ -272,6 +272,35 @@ private Q_SLOTS:
         QCOMPARE(Mesaje::Istoric().size(), 1);
         QVERIFY(m_dc.Documente().isEmpty());
     }
+
+    // The preview is shown modally; stepping aside for the warning must not end its modal
+    // run: the run ends when the user closes it, and then no window is left blocked.
+    void previewStaysModalAroundTheWarning()
+    {
+        QDialog previzualizare;
+        bool ascunsaLaAvertisment = false;
+        SeteazaAvertismentTiparire([&] { ascunsaLaAvertisment = !previzualizare.isVisible(); });
+        Mesaje::SeteazaUrmatorulRaspuns(Mesaje::Ok); // "Configureaza imprimanta"
+        bool inchisa = false;
+        bool modalaDupaTiparire = false;
+        QTimer::singleShot(0, &previzualizare, [&] {
+            Button1Click(&previzualizare, m_pagina, 0);
+            modalaDupaTiparire = QApplication::activeModalWidget() == &previzualizare;
+            QTimer::singleShot(0, &previzualizare, [&] {
+                inchisa = true;
+                previzualizare.reject();
+            });
+        });
+        previzualizare.exec();
+        SeteazaAvertismentTiparire({});
+        if (previzualizare.isVisible())
+            previzualizare.reject();
+        QVERIFY(ascunsaLaAvertisment);
+        QVERIFY(modalaDupaTiparire);
+        QVERIFY(!QGuiApplication::modalWindow());
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(inchisa);
+    }
 };
 
 QTEST_MAIN(TstTiparire)
