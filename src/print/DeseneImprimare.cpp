@@ -1,5 +1,6 @@
 #include "print/DeseneImprimare.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -228,7 +229,18 @@ QPixmap DesenAlimentare(int mod, QSize marime)
     }
     }
     g.setPen(Qt::black);
-    Text(g, QRectF(0, h * 0.86, w, h * 0.14), text, h * 0.075, true);
+    // One line, made smaller when it is long: wrapped, it would run up into the tray.
+    double marimeText = h * 0.075;
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setBold(true);
+    for (; marimeText > 7; marimeText -= 0.5) {
+        f.setPixelSize(int(marimeText));
+        if (QFontMetricsF(f).horizontalAdvance(text) <= w - 4)
+            break;
+    }
+    f.setPixelSize(int(std::max(7.0, marimeText)));
+    g.setFont(f);
+    g.drawText(QRectF(0, h * 0.86, w, h * 0.14), Qt::AlignCenter | Qt::TextSingleLine, text);
     return pix;
 }
 

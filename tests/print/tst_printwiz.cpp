@@ -248,6 +248,36 @@ private Q_SLOTS:
         QCOMPARE(DreptunghiDesenTest(4800, 6600, TDesenTest(desen)), dreptunghi);
     }
 
+    // The caption under a feeding picture stays on its own line: wrapped, its first line
+    // would be written over the paper tray drawn just above it.
+    void feedCaptionUnderTheTray_data()
+    {
+        QTest::addColumn<int>("mod");
+        QTest::addColumn<QSize>("marime");
+        for (const QSize m : {QSize(96, 72), QSize(150, 112), QSize(200, 150), QSize(240, 180)})
+            for (int mod : {3, 4, 5})
+                QTest::addRow("mode %d, %dx%d", mod, m.width(), m.height()) << mod << m;
+    }
+    void feedCaptionUnderTheTray()
+    {
+        QFETCH(int, mod);
+        QFETCH(QSize, marime);
+        const QImage img = DesenAlimentare(mod, marime).toImage();
+        const int w = marime.width(), h = marime.height();
+        // The tray, from under the printer's body to its bottom edge, beside the letter
+        // that shows how the sheet lies in it (in the middle).
+        int cerneala = 0;
+        for (int y = int(h * 0.72) + 1; y < int(h * 0.87); ++y)
+            for (int x = 0; x < w; ++x) {
+                if (std::abs(x - w / 2) < int(w * 0.12))
+                    continue;
+                const QColor c = img.pixelColor(x, y);
+                if (c.red() < 40 && c.green() < 40 && c.blue() < 40)
+                    ++cerneala;
+            }
+        QCOMPARE(cerneala, 0);
+    }
+
     void pagesAndTexts()
     {
         TPrintWiz w;
