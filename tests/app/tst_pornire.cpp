@@ -121,6 +121,32 @@ private Q_SLOTS:
         QVERIFY(w.isVisible());
     }
 
+    // The windows made at start-up stay hidden until used; they are made in this order,
+    // owned by the application, the printing ones first.
+    void ferestreleAscunseLaPornire()
+    {
+        TBazaDeTest b;
+        b.Start();
+        InregistreazaFerestrele();
+        QStringList clase;
+        QList<QPointer<QWidget>> facute;
+        for (const auto &creeaza : std::as_const(FerestreLauridex().FerestreLaPornire)) {
+            const QWidgetList inainte = QApplication::topLevelWidgets();
+            creeaza();
+            for (QWidget *t : QApplication::topLevelWidgets()) {
+                if (inainte.contains(t) || t->parentWidget())
+                    continue;
+                clase << QString::fromLatin1(t->metaObject()->className());
+                QVERIFY2(!t->isVisible(), t->metaObject()->className());
+                facute << t;
+            }
+        }
+        for (const QPointer<QWidget> &f : std::as_const(facute))
+            delete f.data();
+        QCOMPARE(clase, (QStringList{"TInsertPaperForm", "TPrintWiz", "TTemplate", "TEditorTextFormular",
+                                     "TEditorConfigGlobal", "TImportExcelExpert", "TExcelSelectieColoana"}));
+    }
+
     void despreNoiAscundeFereastra()
     {
         TLauridexMain *principal = nullptr;
