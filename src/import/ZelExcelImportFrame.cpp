@@ -89,6 +89,10 @@ TZelExcelImportFrame::TZelExcelImportFrame(QWidget *parent) : QWidget(parent)
     Pagini->addWidget(p0);
     Pagini->addWidget(p1);
     Pagini->addWidget(p2);
+    // Hidden by "NU import ...", its room stays: the headings above must not spread out.
+    QSizePolicy politica = Pagini->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    Pagini->setSizePolicy(politica);
 
     PaginaOk = new TButonPaginaOk(this);
     PaginaOk->Verifica = [this] { Valideaza(); };

@@ -550,9 +550,14 @@ private Q_SLOTS:
         }
         f.Moduri->setCurrentIndex(0);
         f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QRect modurilor = f.Moduri->geometry();
         f.NuImport->setChecked(true);
         QVERIFY(!f.Pagini->isVisible());
         QVERIFY(!f.Moduri->isEnabled());
+        // The controls above the hidden pages stay where they were.
+        QTest::qWait(50);
+        QCOMPARE(f.Moduri->geometry(), modurilor);
         QCOMPARE(MesajulErorii([&f] { f.Valideaza(); }), QStringLiteral("<no error>"));
         f.NuImport->setChecked(false);
         QVERIFY(f.Pagini->isVisible());
