@@ -278,7 +278,9 @@ private:
         while (!x.atEnd()) {
             if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("si")) {
                 m_siruri << TextSir(x);
-                total += m_siruri.last().size();
+                // Every entry costs its bookkeeping too: a few kilobytes of zip may unpack
+                // into millions of empty strings.
+                total += m_siruri.last().size() + 16;
                 if (total > 64LL * 1024 * 1024)
                     throw EZel(FoaieExcel::MesajPreaMare());
             }

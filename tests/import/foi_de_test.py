@@ -298,6 +298,8 @@ wb = xls_elevi()
 xls_parola(wb)
 xls_mare()
 xlsx_elevi()
+# A few kilobytes that unpack into millions of empty shared strings.
+xlsx("siruri_goale.xlsx", [("Elevi", '<row r="1"><c r="A1" t="s"><v>0</v></c></row>')], ["<si></si>" * 5000000])
 xlsx_openpyxl()
 ods_elevi()
 csv_mari()

@@ -325,6 +325,8 @@ private Q_SLOTS:
         QTest::newRow("binary named .csv") << "" << QByteArray("a\0b", 3) << "a.csv" << nuEste;
         QTest::newRow("zip header only") << "" << QByteArray("PK\x03\x04garbage") << "a.xlsx" << deteriorat;
         QTest::newRow("OLE2 header only") << "" << QByteArray::fromHex("D0CF11E0A1B11AE1") << "a.xls" << deteriorat;
+        QTest::newRow("flood of empty shared strings")
+            << "siruri_goale.xlsx" << QByteArray() << "siruri_goale.xlsx" << FoaieExcel::MesajPreaMare();
         for (const char *f : {"elevi.xls", "elevi.xlsx", "elevi.ods", "mare.xls", "mare.xlsx"})
             QTest::addRow("%s cut in half", f) << QString::fromLatin1(f) << QByteArray("half") << QString::fromLatin1(f) << deteriorat;
     }
