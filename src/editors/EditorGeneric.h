@@ -115,10 +115,12 @@ public:
     // The colour of the label and the margins (RGB 247, 246, 245).
     static QColor CuloareFundalEditor();
 
+    // The control the user types into or chooses with, below the label.
+    QWidget *ControlIntrare() const { return m_intrare; }
+
 protected:
     // Places the input control below the label, inside the margins.
     void SeteazaControlIntrare(QWidget *control);
-    QWidget *ControlIntrare() const { return m_intrare; }
     void resizeEvent(QResizeEvent *e) override;
 
     // The common load and save of a value text (through the shared queries Q4, Q5, Q6).

@@ -355,10 +355,16 @@ void TEditorGenericComplex::IncarcaInregistrare(int idElev, int idAlt, const QSt
     for (const QPointer<TFrmGrup> &g : m_grupuri)
         if (g)
             g->PotrivesteInaltimea();
-    if (m_pc->count() == 1)
+    if (m_pc->count() == 1) {
         m_pc->tabBar()->hide();
+        // A hidden tab bar taking the focus would swallow every key, Tab included.
+        m_pc->tabBar()->setFocusPolicy(Qt::NoFocus);
+    }
     if (m_pc->count() >= 1)
         m_pc->setCurrentIndex(0);
+    // The window opens ready for typing into its first field.
+    if (m_editoare.Count() > 0 && m_editoare[0] && m_editoare[0]->ControlIntrare())
+        m_editoare[0]->ControlIntrare()->setFocus(Qt::OtherFocusReason);
 }
 
 void TEditorGenericComplex::AdaugaEditorLegatura(const QString &tabel, int idElev)

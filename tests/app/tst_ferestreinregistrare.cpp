@@ -26,6 +26,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -102,6 +103,45 @@ private Q_SLOTS:
         QCOMPARE(Mesaje::RaspunsuriRamase(), 0);
         TListaElevi::FereastraElev() = {};
         TListaGenerica::FereastraInregistrare() = {};
+    }
+
+    // Both windows open with the first field ready for typing: a keyboard user types the
+    // name at once and goes on with Tab, as with any form.
+    void primulCampPrimesteTastele_data()
+    {
+        QTest::addColumn<bool>("elev");
+        QTest::newRow("Adauga elev") << true;
+        QTest::newRow("Editeaza") << false;
+    }
+    void primulCampPrimesteTastele()
+    {
+        QFETCH(bool, elev);
+        TBazaDeTest b;
+        b.Start();
+        std::unique_ptr<QDialog> w;
+        TEditorGenericComplex *re = nullptr;
+        if (elev) {
+            auto *a = new TAdaugaElev;
+            a->PregatesteElevNou();
+            re = a->Editor;
+            w.reset(a);
+        } else {
+            auto *e = new TEditeaza;
+            e->Tabel = QStringLiteral("SCOALA");
+            e->PregatesteInregistrareNoua();
+            re = e->Editor;
+            w.reset(e);
+        }
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        TEditorGeneric *primul = re->Editoare()[0];
+        QTRY_VERIFY2(primul->isAncestorOf(QApplication::focusWidget()),
+                     QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Pop"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(re->Editoare()[1]->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(qobject_cast<TEditorCampText *>(primul)->Text(), QStringLiteral("Pop"));
     }
 
     // "Adauga": the pupil is inserted with every typed value, unchanged (quotes, semicolons,
