@@ -4,8 +4,8 @@
 // read too. Against: the very statements the window ran, recorded as
 // it ran them, replayed through the raw Firebird API (each text prepared once, every row
 // fetched and its columns turned into strings). Same process, same database; median of
-// several pupils. The absolute time of ours is printed too: it must stay well under half
-// a second.
+// several pupils. The absolute times of ours are printed too: the window must open well
+// under half a second, and entering a text field must not keep the user waiting long.
 #include "app/AdaugaElev.h"
 #include "db/Baza.h"
 #include "db/DM.h"
@@ -247,7 +247,7 @@ int main(int argc, char **argv)
             w.PregatesteElev(static_cast<qint32>(p.elevi.first()));
         }
         TBrut brut(baza.CaleBaza());
-        QList<double> noi, motor;
+        QList<double> noi, motor, deschise, intrari;
         int instructiuni = 0, editoare = 0;
         for (int runda = 0; runda < kRunde; ++runda) {
             const auto id = static_cast<qint32>(p.elevi.at((runda * 1399 + 17) % p.elevi.size()));
@@ -258,12 +258,20 @@ int main(int argc, char **argv)
             {
                 TAdaugaElev w;
                 w.PregatesteElev(id);
-                // The suggestions a text field reads when it is first entered: all of them.
+                deschise << t.nsecsElapsed() / 1e6;
+                // The suggestions a text field reads when it is first entered: all of them,
+                // each timed as the wait the user has on entering that field.
                 DM().Tr.StartTransaction();
+                double celMaiLent = 0;
+                QElapsedTimer camp;
                 for (int i = 0; i < w.Editor->Editoare().Count(); ++i)
-                    if (auto *text = qobject_cast<TEditorCampText *>(w.Editor->Editoare()[i]))
+                    if (auto *text = qobject_cast<TEditorCampText *>(w.Editor->Editoare()[i])) {
+                        camp.start();
                         text->IncarcaSugestiile();
+                        celMaiLent = std::max(celMaiLent, camp.nsecsElapsed() / 1e6);
+                    }
                 DM().Tr.Rollback();
+                intrari << celMaiLent;
                 editoare = w.Editor->Editoare().Count();
                 noi << t.nsecsElapsed() / 1e6;
                 SeteazaObservatorInstructiuni(nullptr);
@@ -277,6 +285,9 @@ int main(int argc, char **argv)
         const double a = Mediana(noi), b = Mediana(motor);
         std::printf("pupils: %d, windows opened: %d (median), editors: %d, statements per window: %d\n", kElevi, kRunde,
                     editoare, instructiuni);
+        std::printf("ours, the window opened (built, every value loaded): %.2f ms\n", Mediana(deschise));
+        std::printf("ours, the slowest first entry into a text field (its suggestions read): %.2f ms\n",
+                    Mediana(intrari));
         std::printf("ours (TAdaugaElev built and loaded for one pupil, every suggestion list read): %.2f ms\n", a);
         std::printf("baseline (the same %d statements through the raw Firebird API): %.2f ms\n", instructiuni, b);
         std::printf("ratio: %.2f\n", a / b);
