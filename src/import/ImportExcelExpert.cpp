@@ -662,11 +662,13 @@ void TImportExcelExpert::Importa()
                 dm.Tr.Rollback();
             ButonOpreste->hide();
             Lucreaza(false);
+            // A wrong column taken for the CNP may hold a long text: quote only its start.
+            const QString cnpAratat = cnp.size() > 40 ? cnp.left(40) + QStringLiteral("...") : cnp;
             Mesaje::Eroare(QStringLiteral("Eroare la preluarea randului %1 din foaia de calcul (CNP \"%2\"):\n%3\n\n"
                                           "Randul acesta nu a fost preluat. Cele %4 randuri preluate inaintea lui raman "
                                           "in baza de date; randurile de dupa el nu au fost preluate.")
                                .arg(m_randuriFoaie.value(r))
-                               .arg(cnp, e.Mesaj())
+                               .arg(cnpAratat, e.Mesaj())
                                .arg(m_preluate));
             return;
         }

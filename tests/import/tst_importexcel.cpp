@@ -308,6 +308,20 @@ private Q_SLOTS:
                  QStringLiteral("0"));
     }
 
+    // The wrong column taken for the CNP (a long text): the message stays readable.
+    void eroareCuCnpLung()
+    {
+        const QString fisier = ScrieCsv(QStringLiteral("cnp_lung.csv"), "1800101000001;" + QByteArray(40000, '7') + "\n");
+        TImportExcelExpert w;
+        PanaLaCnp(w, fisier, 1);
+        PanaLaSfarsit(w, [](TZelExcelImportFrame *c) { c->NuImport->setChecked(true); });
+        w.InainteClick();
+        QVERIFY2(UltimulMesaj().startsWith(QStringLiteral("Eroare la preluarea randului 1 din foaia de calcul (CNP \"7777777")),
+                 qPrintable(UltimulMesaj().left(200)));
+        QVERIFY2(UltimulMesaj().size() < 600, qPrintable(QString::number(UltimulMesaj().size())));
+        QCOMPARE(w.PaginaCurenta(), 3);
+    }
+
     void oprire()
     {
         const QString fisier = ScrieCsv(QStringLiteral("oprire.csv"), "1800101000001;A\n1800101000002;B\n1800101000003;C\n");
