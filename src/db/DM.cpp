@@ -113,6 +113,13 @@ void TDM::Conecteaza()
     Publicat() = this;
 }
 
+void TDM::Publica()
+{
+    if (!Db.Connected())
+        throw EZel(QStringLiteral("Modulul de date nu este conectat"));
+    Publicat() = this;
+}
+
 void TDM::CopiazaBlank(const QString &blank, const QString &cale)
 {
     const QString folder = QFileInfo(cale).absolutePath();

@@ -37,6 +37,10 @@ public:
     void ActualizeazaSchema();    // schema upgrade up to version 5
     void SincronizeazaLaPornire(); // entity table list, entity tables, data types, profile
 
+    // Makes this connected data module the one DM() gives (a process holding two, as a
+    // benchmark comparing two databases does, switches between them).
+    void Publica();
+
     // Path of the database file once Conecteaza found it (for a server, its name).
     const QString &CaleBaza() const { return m_caleBaza; }
 
