@@ -188,6 +188,27 @@ std::shared_ptr<const TParsare> TBazaDeDate::Impl::Parseaza(const QString &sql)
     return p;
 }
 
+EZelMotor TBazaDeDate::Impl::Eroare(const fb::FbException &e, const QString &sql)
+{
+    EZelMotor eroare = EroareMotor(e, sql);
+    if (att && !pierduta && EsteLegaturaPierduta(eroare)) {
+        pierduta = true;
+        if (laServer) {
+            try {
+                att->cancelOperation(&St(), fb_cancel_abort);
+            } catch (const fb::FbException &) {
+                // Already closed on our side.
+            }
+        }
+    }
+    return eroare;
+}
+
+void TBazaDeDate::Impl::Arunca(const fb::FbException &e, const QString &sql)
+{
+    throw Eroare(e, sql);
+}
+
 void TBazaDeDate::Impl::Elibereaza(bool chiarDacaInUz)
 {
     ++epocaCache;
@@ -267,6 +288,8 @@ void TBazaDeDate::Open()
         m_impl->att = nullptr;
         throw EZelMotor(MesajDeschidere(DatabaseName, TextulErorii(e)), CodurileErorii(e));
     }
+    m_impl->laServer = laServer;
+    m_impl->pierduta = false;
     m_impl->pregatite = 0;
     m_impl->generatie = GeneratieNoua();
 }
@@ -291,6 +314,8 @@ void TBazaDeDate::CreateDatabase()
         throw EZel(QStringLiteral("Nu pot crea baza de date %1:\n%2")
                        .arg(QDir::toNativeSeparators(DatabaseName), TextulErorii(e)));
     }
+    m_impl->laServer = laServer;
+    m_impl->pierduta = false;
 }
 
 void TBazaDeDate::Close()
@@ -308,11 +333,15 @@ void TBazaDeDate::Close()
     m_impl->Elibereaza(true);
     m_impl->numarInCache = 0;
     try {
-        m_impl->att->detach(&St());
+        if (m_impl->pierduta)
+            m_impl->att->release();
+        else
+            m_impl->att->detach(&St());
     } catch (const fb::FbException &) {
         m_impl->att->release();
     }
     m_impl->att = nullptr;
+    m_impl->pierduta = false;
 }
 
 void TBazaDeDate::Reconecteaza()

@@ -79,7 +79,7 @@ TInstructiunePregatita *Pregateste(TBazaDeDate::Impl *db, fb::ITransaction *tra,
         }
         p->outBuf.resize(static_cast<int>(p->outMeta->getMessageLength(&St())));
     } catch (const fb::FbException &e) {
-        AruncaMotor(e, sql);
+        db->Arunca(e, sql);
     }
     ++db->pregatite;
     return p.release();

@@ -121,6 +121,11 @@ struct TInstructiunePregatita {
 
 struct TBazaDeDate::Impl {
     fb::IAttachment *att = nullptr;
+    bool laServer = false; // attached over the network
+    // The engine answered that this attachment is gone (see Pierduta). Nothing more is
+    // sent on it: closing a cursor, rolling back, detaching only let go of the client's
+    // objects, and the next transaction attaches again.
+    bool pierduta = false;
     QHash<QString, std::shared_ptr<const lxdb::TParsare>> parsari;
     QHash<QString, QVector<TInstructiunePregatita *>> cache;
     int numarInCache = 0;
@@ -130,6 +135,15 @@ struct TBazaDeDate::Impl {
     QList<TTranzactie *> tranzactii;
 
     std::shared_ptr<const lxdb::TParsare> Parseaza(const QString &sql);
+    // Looks at every failure of an engine call on this attachment. When it says the
+    // connection is gone, the attachment is marked lost and, over the network, the client's
+    // own side of the socket is cut at once (fb_cancel_abort). A server that dropped the
+    // attachment may keep the socket open and never answer again, or answer the next call
+    // with what it had queued for an earlier one ("Cursor is not open"): a cursor close, a
+    // roll back or a detach sent after that would wait for ever or report the wrong thing.
+    // Returns the failure as the program reports it.
+    EZelMotor Eroare(const fb::FbException &e, const QString &sql = QString());
+    [[noreturn]] void Arunca(const fb::FbException &e, const QString &sql = QString());
     void Elibereaza(bool chiarDacaInUz);
 };
 

@@ -109,6 +109,7 @@ struct TQuery::Impl {
     bool areRand = false;
     int randuri = 0;
     fb::IAttachment *att = nullptr; // while open, for reading blobs
+    TBazaDeDate::Impl *db = nullptr;
     fb::ITransaction *tra = nullptr;
     bool primulCitit = false; // the first row was fetched after Open
     TInstructiunePregatita *ultima = nullptr; // valid while epoca matches the cache's
@@ -362,6 +363,7 @@ void TQuery::Open()
     fb::ITransaction *tra = m_tr.impl()->tra;
     TInstructiunePregatita *p = Ia(m_db.impl(), tra, m_impl->sql, m_impl->parsare, m_impl->ultima, m_impl->epoca);
     m_impl->att = m_db.impl()->att;
+    m_impl->db = m_db.impl();
     m_impl->tra = tra;
     // Close hands the statement back once it is ours; otherwise it is handed back here.
     auto elibereaza = [&] {
@@ -395,7 +397,7 @@ void TQuery::Open()
             m_tr.impl()->deschise.insert(this);
         }
     } catch (const fb::FbException &e) {
-        EZelMotor m = EroareMotor(e, m_impl->sql);
+        EZelMotor m = m_db.impl()->Eroare(e, m_impl->sql);
         elibereaza();
         throw m;
     } catch (...) {
@@ -431,7 +433,7 @@ void TQuery::ExecSQL()
             m_impl->randuri = static_cast<int>(p->stmt->getAffectedRecords(&St()));
         }
     } catch (const fb::FbException &e) {
-        AruncaMotor(e, m_impl->sql);
+        m_db.impl()->Arunca(e, m_impl->sql);
     }
 }
 
@@ -460,7 +462,7 @@ void TQuery::Next()
     } catch (const fb::FbException &e) {
         m_impl->eof = true;
         m_impl->areRand = false;
-        AruncaMotor(e, m_impl->sql);
+        m_db.impl()->Arunca(e, m_impl->sql);
     }
 }
 
@@ -478,7 +480,10 @@ void TQuery::Close()
 {
     if (m_impl->rs) {
         try {
-            m_impl->rs->close(&St());
+            if (m_db.impl()->pierduta)
+                m_impl->rs->release();
+            else
+                m_impl->rs->close(&St());
         } catch (const fb::FbException &) {
             m_impl->rs->release();
         }
@@ -606,7 +611,7 @@ QString CitesteBlob(const TQuery::Impl *q, const char *d, const TColoana &c)
         }
         blob->close(&St());
     } catch (const fb::FbException &e) {
-        AruncaMotor(e, q->sql);
+        q->db->Arunca(e, q->sql);
     }
     return c.subtip == 1 ? QString::fromUtf8(tot) : QString::fromLatin1(tot);
 }

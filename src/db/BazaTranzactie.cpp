@@ -26,6 +26,9 @@ void TTranzactie::StartTransaction()
         throw EZel(QStringLiteral("Tranzactia este deja activa"));
     if (!m_db.Connected())
         throw EZel(QStringLiteral("Baza de date nu este deschisa"));
+    // An attachment found lost since the last transaction: attach again first.
+    if (m_db.impl()->pierduta)
+        m_db.Reconecteaza();
     m_db.impl()->generatie = GeneratieNoua();
     // Snapshot, read-write, and no waiting on another connection's locks: a write that
     // meets one fails at once instead of leaving the window frozen until the other
@@ -38,7 +41,7 @@ void TTranzactie::StartTransaction()
         porneste();
     } catch (const fb::FbException &e) {
         m_impl->tra = nullptr;
-        EZelMotor eroare = EroareMotor(e);
+        EZelMotor eroare = m_db.impl()->Eroare(e);
         if (!EsteLegaturaPierduta(eroare))
             throw eroare;
         // Nothing was done yet in this transaction: attach again and start over once.
@@ -47,7 +50,7 @@ void TTranzactie::StartTransaction()
             porneste();
         } catch (const fb::FbException &e2) {
             m_impl->tra = nullptr;
-            AruncaMotor(e2);
+            m_db.impl()->Arunca(e2);
         }
     }
     m_impl->ddl = false;
@@ -73,7 +76,7 @@ void TTranzactie::Commit()
         m_impl->tra->commit(&St());
     } catch (const fb::FbException &e) {
         // Still active: the caller rolls it back.
-        AruncaMotor(e);
+        m_db.impl()->Arunca(e);
     }
     m_impl->tra = nullptr;
     if (m_impl->ddl)
@@ -89,15 +92,20 @@ void TTranzactie::Rollback()
     m_db.impl()->generatie = GeneratieNoua();
     fb::ITransaction *t = m_impl->tra;
     m_impl->tra = nullptr;
-    try {
-        t->rollback(&St());
-    } catch (const fb::FbException &e) {
+    // With a lost attachment the engine has already dropped the transaction: nothing is
+    // asked of it, only the client's object goes.
+    if (m_db.impl()->pierduta) {
         t->release();
-        EZelMotor eroare = EroareMotor(e);
-        // With the connection the engine has already dropped the transaction; the
-        // caller's own error (the one that made it roll back) is the one to report.
-        if (!EsteLegaturaPierduta(eroare))
-            throw eroare;
+    } else {
+        try {
+            t->rollback(&St());
+        } catch (const fb::FbException &e) {
+            t->release();
+            EZelMotor eroare = m_db.impl()->Eroare(e);
+            // The caller's own error (the one that made it roll back) is the one to report.
+            if (!EsteLegaturaPierduta(eroare))
+                throw eroare;
+        }
     }
     if (m_impl->ddl)
         m_db.GolesteInstructiunile();
