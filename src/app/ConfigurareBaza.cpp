@@ -135,7 +135,7 @@ bool TConfigurareBazaDeDate::Testeaza()
 {
     const TConexiuneBaza c = ConexiuneaDinFereastra();
     if (!c.PeServer()) {
-        m_stare->setText(QStringLiteral("Fara server: programul lucreaza cu baza de date de pe acest calculator."));
+        ArataStarea(QStringLiteral("Fara server: programul lucreaza cu baza de date de pe acest calculator."));
         return true;
     }
     const QString server = NumeServer(c);
@@ -158,12 +158,27 @@ bool TConfigurareBazaDeDate::Testeaza()
             raspuns = MesajEsecServer(c, e.Mesaj());
         }
     }
-    m_stare->setText(raspuns);
+    ArataStarea(raspuns);
     if (reusit)
         Mesaje::Informatie(raspuns);
     else
         Mesaje::Eroare(raspuns);
     return reusit;
+}
+
+void TConfigurareBazaDeDate::ArataStarea(const QString &text)
+{
+    m_stare->setText(text);
+    // A failure names the server and the database and adds the server's own words: several
+    // wrapped lines, more than the window was laid out for. It grows (never shrinks) to the
+    // height its layout needs at the present width, so nothing of the text is cut off.
+    QLayout *l = layout();
+    if (!l)
+        return;
+    l->activate();
+    const int inaltime = l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalSizeHint().height();
+    if (inaltime > height())
+        resize(width(), inaltime);
 }
 
 void TConfigurareBazaDeDate::StergeClick()
@@ -173,7 +188,7 @@ void TConfigurareBazaDeDate::StergeClick()
     Parola->clear();
     Parola->setPlaceholderText(QString());
     m_parolaSalvata.clear();
-    m_stare->setText(QStringLiteral("Dupa Ok programul va lucra cu baza de date de pe acest calculator."));
+    ArataStarea(QStringLiteral("Dupa Ok programul va lucra cu baza de date de pe acest calculator."));
 }
 
 void TConfigurareBazaDeDate::OkClick()

@@ -44,6 +44,8 @@ public:
 private:
     void OkClick();
     void StergeClick();
+    // Shows an answer in the status line, the window growing to hold all of it.
+    void ArataStarea(const QString &text);
 
     QString m_parolaSalvata;
     QLabel *m_stare = nullptr;

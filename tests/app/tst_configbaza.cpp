@@ -81,6 +81,9 @@ private Q_SLOTS:
                                                  << "Serverul de baze de date localhost/3999 nu raspunde";
         QTest::newRow("parola gresita") << "localhost" << "lx.fdb" << "gresita-9" << false
                                         << "Serverul de baze de date localhost nu accepta utilizatorul";
+        // A folder the server's own user may not enter.
+        QTest::newRow("cale refuzata") << "localhost" << "inchis/lx.fdb" << bun << false
+                                       << "Serverul de baze de date localhost refuza baza de date";
         QTest::newRow("baza de pe server") << "localhost" << "lx.fdb" << bun << true << "serverul localhost reuseste";
         QTest::newRow("baza inca necreata") << "localhost" << "noua.fdb" << bun << true << "nu exista inca";
     }
@@ -101,7 +104,12 @@ private Q_SLOTS:
             db.Params = ServerDeTest::Parametri();
             db.CreateDatabase();
         }
+        QVERIFY(QDir(f.Cale()).mkdir(QStringLiteral("inchis")));
+        QVERIFY(QFile::setPermissions(f.CaleFisier(QStringLiteral("inchis")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         TConfigurareBazaDeDate d;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
         d.Server->setText(server + QLatin1Char(':') + f.CaleFisier(baza));
         d.Utilizator->setText(ServerDeTest::Utilizator());
         d.Parola->setText(parola);
@@ -111,8 +119,14 @@ private Q_SLOTS:
         QCOMPARE(a.tip, reuseste ? Mesaje::Tip::Informatie : Mesaje::Tip::Eroare);
         QVERIFY2(a.text.contains(raspuns), qPrintable(a.text));
         QVERIFY2(!a.text.contains(parola), qPrintable(a.text));
-        // The same answer stays in the window, without the password either.
-        QCOMPARE(d.findChild<QLabel *>(QStringLiteral("Stare"))->text(), a.text);
+        // The same answer stays in the window, without the password either, whole: the
+        // window grows to hold every wrapped line above the buttons.
+        const QLabel *stare = d.findChild<QLabel *>(QStringLiteral("Stare"));
+        QCOMPARE(stare->text(), a.text);
+        QTRY_VERIFY2(stare->height() >= stare->heightForWidth(stare->width()),
+                     qPrintable(QStringLiteral("%1 < %2").arg(stare->height()).arg(stare->heightForWidth(stare->width()))));
+        QVERIFY(stare->geometry().bottom() < d.Ok->geometry().top());
+        QVERIFY(d.rect().contains(d.Ok->geometry()));
     }
 
     // A server that does not answer at start-up: the user is offered the embedded database.
