@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <optional>
+#include <vector>
 
 #include <firebird/Interface.h>
 
@@ -110,11 +111,48 @@ private:
     int m_salvat = -1;
 };
 
-// Runs one services action and hands every line of its report to `progres`. The engine's
-// failure (a damaged backup, a file it cannot write) comes back from the query that reads
-// the report, and is thrown as EZel.
+// Copies what a started service writes to its standard output into `iesire`, until the
+// service ends. `progres` hears the megabytes copied so far.
+void CopiazaIesireaServiciului(TSesiune &s, QIODevice &iesire, const TProgresCopie &progres)
+{
+    const unsigned char cerere[] = {isc_info_svc_to_eof};
+    std::vector<unsigned char> raspuns(32 * 1024);
+    qint64 scris = 0;
+    qint64 anuntat = 0;
+    for (;;) {
+        s.svc->query(&s.st, 0, nullptr, sizeof cerere, cerere, static_cast<unsigned>(raspuns.size()), raspuns.data());
+        const unsigned char *p = raspuns.data();
+        const unsigned char *sfarsit = p + raspuns.size();
+        if (*p == isc_info_end)
+            return;
+        if (*p == isc_info_truncated || *p == isc_info_data_not_ready || *p == isc_info_svc_timeout)
+            continue;
+        if (*p != isc_info_svc_to_eof || p + 3 > sfarsit)
+            throw EZel(QStringLiteral("Raspuns neasteptat de la serviciile bazei de date (%1)").arg(*p));
+        const int n = p[1] | (p[2] << 8);
+        p += 3;
+        if (n == 0)
+            return;
+        if (p + n > sfarsit)
+            throw EZel(QStringLiteral("Raspuns neasteptat de la serviciile bazei de date (lungime %1)").arg(n));
+        if (iesire.write(reinterpret_cast<const char *>(p), n) != n)
+            throw EZel(QStringLiteral("Nu pot scrie copia: %1").arg(iesire.errorString()));
+        scris += n;
+        if (progres && scris - anuntat >= (1 << 20)) {
+            anuntat = scris;
+            progres(QStringLiteral("%1 MB").arg(scris >> 20));
+        }
+    }
+}
+
+// Runs one services action and hands every line of its report to `progres`. With `iesire`
+// the action writes its output to the service's standard output instead (a backup to
+// "stdout"), and that stream is copied into `iesire`. The engine's failure (a damaged
+// backup, a file it cannot write) comes back from the query that reads the report, and is
+// thrown as EZel.
 void RuleazaServiciu(const QString &server, const QStringList &parametri,
-                     const std::function<void(fb::IXpbBuilder *, fb::ThrowStatusWrapper *)> &actiune, const TProgresCopie &progres)
+                     const std::function<void(fb::IXpbBuilder *, fb::ThrowStatusWrapper *)> &actiune, const TProgresCopie &progres,
+                     QIODevice *iesire = nullptr)
 {
     std::optional<TFaraIntrareStandard> faraIntrare;
     if (server.isEmpty())
@@ -136,8 +174,17 @@ void RuleazaServiciu(const QString &server, const QStringList &parametri,
 
         start = MS().util->getXpbBuilder(&s.st, fb::IXpbBuilder::SPB_START, nullptr, 0);
         actiune(start, &s.st);
-        start->insertTag(&s.st, isc_spb_verbose);
+        // The report would be mixed into a streamed backup.
+        if (!iesire)
+            start->insertTag(&s.st, isc_spb_verbose);
         s.svc->start(&s.st, start->getBufferLength(&s.st), start->getBuffer(&s.st));
+
+        if (iesire) {
+            CopiazaIesireaServiciului(s, *iesire, progres);
+            atasare->dispose();
+            start->dispose();
+            return;
+        }
 
         const unsigned char cerere[] = {isc_info_svc_line};
         unsigned char raspuns[16384];
@@ -202,36 +249,37 @@ TNumeBaza DesparteNumeleBazei(const QString &nume)
 void SalveazaBaza(const QString &baza, const QStringList &parametri, const QString &fbk, const TProgresCopie &progres)
 {
     const TNumeBaza nb = DesparteNumeleBazei(baza);
-    // A local copy is written under another name and renamed when complete; a copy on a
-    // server is named as the user asked (its folder is the server's).
-    const bool local = nb.server.isEmpty();
-    const QString tinta = local ? fbk + QStringLiteral(".partial") : fbk;
-    if (local) {
-        QFile::remove(tinta);
-        QDir().mkpath(QFileInfo(fbk).absolutePath());
-    }
+    // The copy is written under another name and renamed when complete. A server sends it
+    // over the connection, so it lands on this computer, where the user chose, whatever the
+    // server's own disk and rights are.
+    const bool laServer = !nb.server.isEmpty();
+    const QString tinta = fbk + QStringLiteral(".partial");
+    QFile::remove(tinta);
+    QDir().mkpath(QFileInfo(fbk).absolutePath());
     try {
+        QFile flux(tinta);
+        if (laServer && !flux.open(QIODevice::WriteOnly))
+            throw EZel(QStringLiteral("Nu pot scrie copia: %1").arg(flux.errorString()));
         RuleazaServiciu(nb.server, parametri, [&](fb::IXpbBuilder *b, fb::ThrowStatusWrapper *st) {
             b->insertTag(st, isc_action_svc_backup);
             b->insertString(st, isc_spb_dbname, QFile::encodeName(nb.cale).constData());
-            b->insertString(st, isc_spb_bkp_file, QFile::encodeName(tinta).constData());
-        }, progres);
+            b->insertString(st, isc_spb_bkp_file, laServer ? "stdout" : QFile::encodeName(tinta).constData());
+        }, progres, laServer ? &flux : nullptr);
+        if (laServer && !flux.flush())
+            throw EZel(QStringLiteral("Nu pot scrie copia: %1").arg(flux.errorString()));
     } catch (const EZel &e) {
-        if (local)
-            QFile::remove(tinta);
+        QFile::remove(tinta);
         throw EZel(QStringLiteral("Salvarea bazei de date %1 in %2 nu a reusit:\n%3")
                        .arg(Nativ(baza), Nativ(fbk), e.Mesaj()));
     }
-    if (local) {
-        if (QFileInfo(tinta).size() == 0) {
-            QFile::remove(tinta);
-            throw EZel(QStringLiteral("Salvarea bazei de date %1 nu a scris nimic in %2").arg(Nativ(baza), Nativ(fbk)));
-        }
-        QFile::remove(fbk);
-        if (!QFile::rename(tinta, fbk)) {
-            QFile::remove(tinta);
-            throw EZel(QStringLiteral("Nu pot scrie copia %1").arg(Nativ(fbk)));
-        }
+    if (QFileInfo(tinta).size() == 0) {
+        QFile::remove(tinta);
+        throw EZel(QStringLiteral("Salvarea bazei de date %1 nu a scris nimic in %2").arg(Nativ(baza), Nativ(fbk)));
+    }
+    QFile::remove(fbk);
+    if (!QFile::rename(tinta, fbk)) {
+        QFile::remove(tinta);
+        throw EZel(QStringLiteral("Nu pot scrie copia %1").arg(Nativ(fbk)));
     }
 }
 

@@ -21,8 +21,8 @@ struct TNumeBaza {
 };
 TNumeBaza DesparteNumeleBazei(const QString &nume);
 
-// Writes a backup of the database `baza` (a file, or "host[/port]:path") into `fbk`
-// (seen by the engine that does the work: for a server, a path on the server). The copy
+// Writes a backup of the database `baza` (a file, or "host[/port]:path") into the file
+// `fbk` of this computer (a server sends the copy over the connection). The copy
 // is written beside its final name and renamed at the end, so a failed backup never leaves
 // a file that looks complete. Throws EZel with the engine's message.
 void SalveazaBaza(const QString &baza, const QStringList &parametri, const QString &fbk,

@@ -1,6 +1,7 @@
 // The data module on a Firebird server over the loopback address: a new database made
 // from the schema script, an old one upgraded, several connections at once, and a
 // connection lost in the middle of a transaction.
+#include "db/CopiiDeSiguranta.h"
 #include "db/DM.h"
 #include "support/BazaDeTest.h"
 #include "support/ServerDeTest.h"
@@ -102,6 +103,43 @@ private Q_SLOTS:
         // Checked over the server, not by the engine of this process.
         QVERIFY(b.Scalar(QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
                                         "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION")).startsWith(QStringLiteral("TCP")));
+    }
+
+    // A backup of the server's database lands on this computer, where the user chose, in a
+    // folder the server's own user may not even enter; restored here, it holds the data.
+    void salvareaAjungePeCalculatorulUtilizatorului()
+    {
+        TBazaDeTest b;
+        b.Start();
+        QVERIFY(b.Dm().CaleBaza().startsWith(QStringLiteral("localhost:")));
+        b.Dm().Tr.StartTransaction();
+        b.Dm().Q1.SetSQL(QStringLiteral("INSERT INTO ELEVI (ID_ELEVI) VALUES (4242)"));
+        b.Dm().Q1.ExecSQL();
+        b.Dm().Tr.Commit();
+
+        QTemporaryDir aici; // 0700, this process's user only
+        QVERIFY(aici.isValid());
+        const QString fbk = QDir(aici.path()).filePath(QStringLiteral("Lauridex-copie.fbk"));
+        QStringList linii;
+        SalveazaBazaCurenta(b.Dm(), fbk, [&](const QString &l) { linii << l; });
+        QVERIFY(QFileInfo(fbk).size() > 0);
+        QVERIFY(!QFileInfo::exists(fbk + QStringLiteral(".partial")));
+
+        const QString restaurata = QDir(aici.path()).filePath(QStringLiteral("restaurata.fdb"));
+        RestaureazaBaza(fbk, TBazaDeDate::ParametriProgram(), restaurata);
+        TBazaDeDate db;
+        db.DatabaseName = restaurata;
+        db.Params = TBazaDeDate::ParametriProgram();
+        db.Open();
+        TTranzactie tr(db);
+        TQuery q(db, tr);
+        tr.StartTransaction();
+        q.SetSQL(QStringLiteral("SELECT COUNT(*) AS N FROM ELEVI WHERE ID_ELEVI = 4242"));
+        q.Open();
+        QCOMPARE(q.AsInt(QStringLiteral("N")), 1);
+        q.Close();
+        tr.Rollback();
+        db.Close();
     }
 
     // What the server refuses: a plain message naming the server and the database, never
