@@ -6,6 +6,7 @@
 #include "text/Eroare.h"
 #include "text/Mesaje.h"
 
+#include <QProcess>
 #include <QtTest>
 
 #ifndef Q_OS_WIN
@@ -13,6 +14,31 @@
 #endif
 
 namespace {
+
+#ifndef Q_OS_WIN
+// File permissions do not bind root. Run as root (CI), a permission case runs again in a
+// copy of this program as user nobody (LX_CA_NEPRIVILEGIAT), and that run's
+// result is the case's. Returns false when this process may run the case itself.
+bool RulatCaNeprivilegiat(const QString &caz)
+{
+    if (::geteuid() != 0)
+        return false;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment mediu = QProcessEnvironment::systemEnvironment();
+    mediu.insert(QStringLiteral("LX_BIN_DIR"), QStringLiteral(LX_BIN_DIR));
+    p.setProcessEnvironment(mediu);
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral(LX_CA_NEPRIVILEGIAT),
+                                        QCoreApplication::applicationFilePath(), QStringLiteral("BLANK.FDB"),
+                                        QStringLiteral("LX2008.binprof"), QStringLiteral("--"), caz});
+    const bool gata = p.waitForFinished(120000);
+    const QByteArray iesire = p.readAll();
+    if (!gata || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        QTest::qFail(qPrintable(QStringLiteral("the case run as nobody failed:\n") + QString::fromLocal8Bit(iesire)),
+                     __FILE__, __LINE__);
+    return true;
+}
+#endif
 
 QStringList ColoaneProfil(TBazaDeTest &b)
 {
@@ -229,8 +255,8 @@ private Q_SLOTS:
             QVERIFY(b.ScrieFisier(QStringLiteral("DB/LX2008.FDB"), QByteArray()));
         } else if (caz == QLatin1String("citire")) {
 #ifndef Q_OS_WIN
-            if (::geteuid() == 0)
-                QSKIP("file permissions do not bind root");
+            if (RulatCaNeprivilegiat(QStringLiteral("fisiereDefecte:fisier numai pentru citire")))
+                return;
 #endif
             QVERIFY(b.CopiazaDinBuild(QStringLiteral("BLANK.FDB"), QStringLiteral("DB/LX2008.FDB")));
             QVERIFY(QFile::setPermissions(cale, QFile::ReadOwner | QFile::ReadGroup));
@@ -327,8 +353,8 @@ private Q_SLOTS:
     void folderFaraDreptDeScriere()
     {
 #ifndef Q_OS_WIN
-        if (::geteuid() == 0)
-            QSKIP("file permissions do not bind root");
+        if (RulatCaNeprivilegiat(QStringLiteral("folderFaraDreptDeScriere")))
+            return;
 #endif
         TBazaDeTest b;
         QVERIFY(QDir().mkpath(b.CaleFisier(QStringLiteral("DB"))));

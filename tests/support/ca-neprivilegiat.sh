@@ -1,7 +1,7 @@
 #!/bin/sh
-# Runs a test program as an unprivileged user: file permissions do not bind root, so the
-# tests of what happens when the program may not read or write a file are run this way
-# when the test run is root's (CI). A user other than root runs the program as it is.
+# Runs a test program as an unprivileged user: file permissions do not bind root, so a
+# test run as root (CI) runs its cases about files the program may not read or write this
+# way. A user other than root runs the program as it is.
 # The program and the files it copies from the build folder (LX_BIN_DIR) are staged in a
 # folder of that user, since the build folder may be closed to others.
 #   ca-neprivilegiat.sh <test program> <files from the build folder...> -- <test arguments...>
@@ -30,7 +30,7 @@ setpriv --reuid="$utilizator" --regid="$grup" --clear-groups \
     env HOME="$scena" XDG_CONFIG_HOME="$scena/config" TMPDIR="$scena" LX_BIN_DIR="$scena/bin" \
     "$scena/$(basename "$program")" "$@" >"$scena/iesire" 2>&1 || iesire=$?
 cat "$scena/iesire"
-# Here nothing may be skipped: skipping is what the root run does.
+# Here nothing may be skipped: the case exists to run as this user.
 if grep -q '^SKIP' "$scena/iesire"; then
     echo "ca-neprivilegiat.sh: a test skipped although it ran as $utilizator" >&2
     exit 1
