@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -221,6 +222,13 @@ void TTiparireInSerie::SeteazaRulare(bool ruleaza)
     ActualizeazaBifati();
 }
 
+void TTiparireInSerie::TerminaRularea()
+{
+    // The bar keeps the count reached.
+    SeteazaRulare(false);
+    m_etichetaProgres->clear();
+}
+
 void TTiparireInSerie::ArataProgres(int facute, int total, const QString &nume)
 {
     m_progres->setTextVisible(true);
@@ -295,15 +303,7 @@ int TTiparireInSerie::SalveazaPdfClick()
     for (const TElevSerie &e : bifati)
         elevi.append({e.Id, e.Nume});
     m_oprire = false;
-    struct TSfarsit {
-        TTiparireInSerie *w;
-        ~TSfarsit()
-        {
-            // The bar keeps the count reached.
-            w->SeteazaRulare(false);
-            w->m_etichetaProgres->clear();
-        }
-    } sfarsit{this};
+    const auto sfarsit = qScopeGuard([this] { TerminaRularea(); });
     return SalveazaPdfElevi(this, *fereastra, elevi, [this](int i, int total, const TElevPdf &e) {
         // Running from the first page on, once the file was chosen.
         if (!m_ruleaza) {
@@ -335,15 +335,7 @@ int TTiparireInSerie::TiparesteClick()
 
     SeteazaRulare(true);
     m_oprire = false;
-    struct TSfarsit {
-        TTiparireInSerie *w;
-        ~TSfarsit()
-        {
-            // The bar keeps the count the series reached.
-            w->SeteazaRulare(false);
-            w->m_etichetaProgres->clear();
-        }
-    } sfarsit{this};
+    const auto sfarsit = qScopeGuard([this] { TerminaRularea(); });
 
     QList<int> tiparite;
     QList<int> sarite;
@@ -436,8 +428,7 @@ int TTiparireInSerie::TiparesteClick()
     if (!sarite.isEmpty())
         mesaj += QStringLiteral(" Elevi sariti: %1.").arg(sarite.size());
     // The window shows the series as ended while the user reads the count.
-    SeteazaRulare(false);
-    m_etichetaProgres->clear();
+    TerminaRularea();
     Mesaje::Informatie(mesaj);
     return n;
 }

@@ -90,6 +90,8 @@ protected:
 private:
     void ActualizeazaBifati();
     void SeteazaRulare(bool ruleaza);
+    // The series or the PDF has ended: the controls back, the progress label emptied.
+    void TerminaRularea();
     void SeteazaStare(int rand, const QString &stare);
     void ArataProgres(int facute, int total, const QString &nume);
 
