@@ -1,7 +1,9 @@
 #include "SerieDeTest.h"
 
 #include "UmplereDeTest.h"
+#include "form/Particularizari.h"
 #include "print/AllStuffReg.h"
+#include "text/Conventii.h"
 
 namespace SerieDeTest {
 
@@ -60,6 +62,17 @@ void Calibreaza(int feedMode)
     TAllStuffReg s;
     s.Configured = true;
     s.FeedMode = uint8_t(feedMode);
+}
+
+std::unique_ptr<TBazaDeTest> BazaCuElevi(const QList<TElevDeTest> &elevi)
+{
+    Conventii::AplicaConventiileRomanesti();
+    auto b = std::make_unique<TBazaDeTest>(
+        QStringList{QStringLiteral("BLANK.FDB"), QStringLiteral("LX2008.binprof"), QStringLiteral("LX.bin")});
+    b->Start();
+    Scrie(b->Dm(), elevi);
+    TListaParticularizareTextArea::UitaLista();
+    return b;
 }
 
 } // namespace SerieDeTest

@@ -217,13 +217,8 @@ class TstSerieCups : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        Conventii::AplicaConventiileRomanesti();
-        m_baza = std::make_unique<TBazaDeTest>(QStringList{QStringLiteral("BLANK.FDB"), QStringLiteral("LX2008.binprof"),
-                                                           QStringLiteral("LX.bin")});
-        m_baza->Start();
         m_elevi = Elevi(3);
-        Scrie(m_baza->Dm(), m_elevi);
-        TListaParticularizareTextArea::UitaLista();
+        m_baza = BazaCuElevi(m_elevi);
         SeteazaImprimantaCurenta(ImprimantaDeTest::Nume());
     }
     void cleanupTestCase()

@@ -63,13 +63,8 @@ class TstTiparireInSerie : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        Conventii::AplicaConventiileRomanesti();
-        m_baza = std::make_unique<TBazaDeTest>(QStringList{QStringLiteral("BLANK.FDB"), QStringLiteral("LX2008.binprof"),
-                                                           QStringLiteral("LX.bin")});
-        m_baza->Start();
         m_elevi = Elevi(5);
-        Scrie(m_baza->Dm(), m_elevi);
-        TListaParticularizareTextArea::UitaLista();
+        m_baza = BazaCuElevi(m_elevi);
         SeteazaFabricaDispozitiv([this](bool portret) -> std::unique_ptr<TDispozitivTiparire> {
             if (portret)
                 return nullptr;
