@@ -145,6 +145,39 @@ void CopiazaIesireaServiciului(TSesiune &s, QIODevice &iesire, const TProgresCop
     }
 }
 
+// Hands every line of a started service's report to `progres`, until the service ends.
+void CitesteRaportulServiciului(TSesiune &s, const TProgresCopie &progres)
+{
+    const unsigned char cerere[] = {isc_info_svc_line};
+    unsigned char raspuns[16384];
+    for (;;) {
+        s.svc->query(&s.st, 0, nullptr, sizeof cerere, cerere, sizeof raspuns, raspuns);
+        const unsigned char *p = raspuns;
+        bool gata = false;
+        while (p < raspuns + sizeof raspuns && *p != isc_info_end) {
+            const unsigned char eticheta = *p++;
+            if (eticheta == isc_info_svc_line) {
+                const int n = p[0] | (p[1] << 8);
+                p += 2;
+                if (n == 0) {
+                    gata = true;
+                    break;
+                }
+                if (progres)
+                    progres(QString::fromUtf8(reinterpret_cast<const char *>(p), n));
+                p += n;
+            } else if (eticheta == isc_info_truncated || eticheta == isc_info_data_not_ready
+                       || eticheta == isc_info_svc_timeout) {
+                break;
+            } else {
+                throw EZel(QStringLiteral("Raspuns neasteptat de la serviciile bazei de date (%1)").arg(eticheta));
+            }
+        }
+        if (gata)
+            break;
+    }
+}
+
 // Runs one services action and hands every line of its report to `progres`. With `iesire`
 // the action writes its output to the service's standard output instead (a backup to
 // "stdout"), and that stream is copied into `iesire`. The engine's failure (a damaged
@@ -179,41 +212,10 @@ void RuleazaServiciu(const QString &server, const QStringList &parametri,
             start->insertTag(&s.st, isc_spb_verbose);
         s.svc->start(&s.st, start->getBufferLength(&s.st), start->getBuffer(&s.st));
 
-        if (iesire) {
+        if (iesire)
             CopiazaIesireaServiciului(s, *iesire, progres);
-            atasare->dispose();
-            start->dispose();
-            return;
-        }
-
-        const unsigned char cerere[] = {isc_info_svc_line};
-        unsigned char raspuns[16384];
-        for (;;) {
-            s.svc->query(&s.st, 0, nullptr, sizeof cerere, cerere, sizeof raspuns, raspuns);
-            const unsigned char *p = raspuns;
-            bool gata = false;
-            while (p < raspuns + sizeof raspuns && *p != isc_info_end) {
-                const unsigned char eticheta = *p++;
-                if (eticheta == isc_info_svc_line) {
-                    const int n = p[0] | (p[1] << 8);
-                    p += 2;
-                    if (n == 0) {
-                        gata = true;
-                        break;
-                    }
-                    if (progres)
-                        progres(QString::fromUtf8(reinterpret_cast<const char *>(p), n));
-                    p += n;
-                } else if (eticheta == isc_info_truncated || eticheta == isc_info_data_not_ready
-                           || eticheta == isc_info_svc_timeout) {
-                    break;
-                } else {
-                    throw EZel(QStringLiteral("Raspuns neasteptat de la serviciile bazei de date (%1)").arg(eticheta));
-                }
-            }
-            if (gata)
-                break;
-        }
+        else
+            CitesteRaportulServiciului(s, progres);
     } catch (const fb::FbException &e) {
         if (atasare)
             atasare->dispose();
